@@ -1,0 +1,139 @@
+#include "processor/PluginProcessor.h"
+
+#include "processor/FactoryPresets.h"
+#include "ui/editor/PluginEditor.h"
+
+#include <cmath>
+
+juce::AudioProcessorValueTreeState::ParameterLayout VeyraKestaProcessor::createLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    for (const auto& spec : parameterTable())
+    {
+        const juce::ParameterID pid { spec.id, 1 };
+
+        switch (spec.kind)
+        {
+            case ParameterKind::Float:
+            {
+                juce::NormalisableRange<float> range (spec.minValue, spec.maxValue, 0.0f, 1.0f, false);
+                if (spec.minValue < spec.skewCentre && spec.skewCentre < spec.maxValue)
+                    range.skew = std::log (0.5f) / std::log ((spec.skewCentre - spec.minValue)
+                                                             / (spec.maxValue - spec.minValue));
+
+                const auto* row = &spec; // the table lives until the process ends
+                auto attributes = juce::AudioParameterFloatAttributes()
+                                      .withLabel (spec.unit)
+                                      .withStringFromValueFunction ([row] (float v, int maximumLength)
+                                                                    { return formatParameterValue (*row, v, maximumLength); })
+                                      .withValueFromStringFunction ([row] (const juce::String& text)
+                                                                    { return parseParameterText (*row, text); });
+                layout.add (std::make_unique<juce::AudioParameterFloat> (pid, spec.name, range, spec.defaultValue, attributes));
+                break;
+            }
+            case ParameterKind::Int:
+                layout.add (std::make_unique<juce::AudioParameterInt> (pid, spec.name, (int) spec.minValue, (int) spec.maxValue,
+                                                                       (int) spec.defaultValue,
+                                                                       juce::AudioParameterIntAttributes().withLabel (spec.unit)));
+                break;
+            case ParameterKind::Bool:
+                layout.add (std::make_unique<juce::AudioParameterBool> (pid, spec.name, spec.defaultValue >= 0.5f));
+                break;
+            case ParameterKind::Choice:
+                layout.add (std::make_unique<juce::AudioParameterChoice> (pid, spec.name, spec.choices, (int) spec.defaultValue));
+                break;
+        }
+    }
+
+    return layout;
+}
+
+VeyraKestaProcessor::VeyraKestaProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      valueTreeState (*this, &undoManager, "VEYRA_KESTA", createLayout())
+{
+    const auto& table = parameterTable();
+    for (size_t i = 0; i < (size_t) numParameters; ++i)
+    {
+        parameters[i] = valueTreeState.getParameter (table[i].id);
+        rawParameterValues[i] = valueTreeState.getRawParameterValue (table[i].id);
+        jassert (parameters[i] != nullptr && rawParameterValues[i] != nullptr);
+    }
+
+    parameterSnapshot = parameterDefaults();
+
+    midiMap = std::make_unique<MidiMap> (std::vector<juce::RangedAudioParameter*> (parameters.begin(), parameters.end()),
+                                         "VEYRA KESTA");
+
+    startTimer (100);
+}
+
+VeyraKestaProcessor::~VeyraKestaProcessor()
+{
+    stopTimer();
+    engine.textureSample.store (nullptr);
+
+    for (auto& retired : retiredSamples)
+        delete retired.sample;
+    retiredSamples.clear();
+}
+
+const juce::String VeyraKestaProcessor::getName() const { return "VEYRA KESTA"; }
+
+void VeyraKestaProcessor::prepareToPlay (double, int maximumExpectedSamplesPerBlock)
+{
+    timerCallback();
+    subBlockSize = juce::jmax (32, maximumExpectedSamplesPerBlock);
+}
+
+void VeyraKestaProcessor::releaseResources() {}
+
+void VeyraKestaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::clear (buffer.getWritePointer (ch), buffer.getNumSamples());
+    midi.clear();
+}
+
+double VeyraKestaProcessor::getTailLengthSeconds() const { return 8.0; }
+bool VeyraKestaProcessor::acceptsMidi() const { return true; }
+bool VeyraKestaProcessor::producesMidi() const { return false; }
+juce::AudioProcessorEditor* VeyraKestaProcessor::createEditor() { return new VeyraKestaEditor (*this); }
+bool VeyraKestaProcessor::hasEditor() const { return true; }
+
+int VeyraKestaProcessor::getNumPrograms() { return (int) factoryPresets().size(); }
+int VeyraKestaProcessor::getCurrentProgram() { return currentProgram; }
+void VeyraKestaProcessor::setCurrentProgram (int index) { loadFactoryPreset (index); }
+
+const juce::String VeyraKestaProcessor::getProgramName (int index)
+{
+    const auto& presets = factoryPresets();
+    if (index < 0 || index >= (int) presets.size())
+        return {};
+    return presets[(size_t) index].name;
+}
+
+void VeyraKestaProcessor::changeProgramName (int, const juce::String&) {}
+
+void VeyraKestaProcessor::getStateInformation (juce::MemoryBlock&) {}
+void VeyraKestaProcessor::setStateInformation (const void*, int) {}
+
+bool VeyraKestaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+void VeyraKestaProcessor::timerCallback() {}
+
+void VeyraKestaProcessor::loadFactoryPreset (int index)
+{
+    if ((unsigned) index >= (unsigned) factoryPresets().size())
+        return;
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VeyraKestaProcessor();
+}

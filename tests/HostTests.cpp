@@ -1,0 +1,74 @@
+// Loads the built VST3 bundle through JUCE's own VST3 hosting and checks what a
+// host sees of the instrument.
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::File bundle()
+{
+    // The binary lies in <bundle>/Contents/x86_64-linux.
+    return juce::File (VEYRA_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+}
+} // namespace
+
+TEST (Vst3Host, SeesTheInstrumentAsBuilt)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    ASSERT_TRUE (bundle().isDirectory()) << bundle().getFullPathName();
+    EXPECT_EQ (bundle().getFileName(), "VEYRA KESTA.vst3");
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, bundle().getFullPathName());
+    ASSERT_EQ (types.size(), 1);
+
+    const auto& description = *types[0];
+    EXPECT_EQ (description.name, "VEYRA KESTA");
+    EXPECT_EQ (description.manufacturerName, "Tessary Labs");
+    EXPECT_EQ (description.version, "0.1.241");
+    EXPECT_TRUE (description.isInstrument);
+    EXPECT_TRUE (description.category.contains ("Instrument"));
+    EXPECT_TRUE (description.category.contains ("Synth"));
+
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (description, 48000.0, 512, error);
+    ASSERT_NE (instance, nullptr) << error;
+
+    EXPECT_EQ (instance->getTotalNumInputChannels(), 0);
+    EXPECT_EQ (instance->getTotalNumOutputChannels(), 2);
+    EXPECT_TRUE (instance->acceptsMidi());
+    EXPECT_FALSE (instance->producesMidi());
+
+    // The host's parameter list: the 194 parameters in table order (the VST3
+    // wrapper may add its own bypass or program parameters after them).
+    const auto& params = instance->getParameters();
+    ASSERT_GE (params.size(), 194);
+    EXPECT_EQ (params[0]->getName (100), "A On");
+    EXPECT_EQ (params[29]->getName (100), "Cutoff");
+    EXPECT_EQ (params[29]->getText (params[29]->getDefaultValue(), 100), "6.00 kHz");
+    EXPECT_EQ (params[66]->getName (100), "Mod 1 Source");
+    EXPECT_EQ (params[193]->getName (100), "Space Type");
+    EXPECT_EQ (params[120]->getText (params[120]->getDefaultValue(), 100), "0.0 dB");
+
+    EXPECT_EQ (instance->getNumPrograms(), 108);
+    EXPECT_EQ (instance->getProgramName (0), "INIT");
+
+    instance->setPlayConfigDetails (0, 2, 48000.0, 512);
+    instance->prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 8; ++block)
+    {
+        buffer.clear();
+        instance->processBlock (buffer, midi);
+        EXPECT_TRUE (midi.isEmpty());
+    }
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_EQ (buffer.getMagnitude (ch, 0, 512), 0.0f);
+
+    instance->releaseResources();
+}
