@@ -1,5 +1,7 @@
 #include "engine/SynthEngine.h"
 
+#include "engine/BlepTable.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,8 +66,20 @@ void deriveEffectiveValues (const ParameterSnapshot& p, EffectiveValues& e) noex
 }
 
 //==============================================================================
+const double SyncBeats[14] = { 0.125, 1.0 / 6.0, 0.25, 0.375, 1.0 / 3.0, 0.5, 0.75,
+                               2.0 / 3.0, 1.0, 1.5, 2.0, 4.0, 8.0, 16.0 };
+
 SynthEngine::SynthEngine()
 {
+    buildBlepTable();
+
+    // Every engine starts with the same per-voice random sequences.
+    for (int i = 0; i < numVoices; ++i)
+        voices[(size_t) i].random.setSeed (32220 + 7919 * (juce::int64) i);
+
+    // Room for every key, so holding keys never allocates.
+    noteStack.reserve (128);
+
     for (auto& flag : keyDownFlags)
         flag.store (false);
 
@@ -84,7 +98,25 @@ void SynthEngine::prepare (double sampleRate, int maximumPieceSize)
     layerOut.setSize (4, blockSize, false, true, true);
     sendBuses.setSize (8, blockSize, false, true, true);
 
+    const double envelopeRate = internalRate > 0.0 ? internalRate : 44100.0;
+    for (auto& v : voices)
+        for (auto* env : { &v.ampEnvA, &v.filterEnvA, &v.ampEnvB, &v.filterEnvB })
+            env->prepare (envelopeRate);
+
     prepareEffects();
+
+    for (auto& v : voices)
+    {
+        v.note = -1;
+        v.key = -1;
+        v.gate = v.sustained = v.held = false;
+        v.pendingStart = false;
+        v.stealCountdown = 0;
+        v.layerFilterA.resetState();
+        v.layerFilterB.resetState();
+        for (auto* env : { &v.ampEnvA, &v.filterEnvA, &v.ampEnvB, &v.filterEnvB })
+            env->clear();
+    }
 
     for (auto& d : decimators)
         d.reset();
@@ -222,12 +254,11 @@ void SynthEngine::writeScope (const juce::AudioBuffer<float>& out, int numSample
     scope.writeIndex.store ((w + numSamples) % ScopeRing::indexModulo);
 }
 
-//==============================================================================
-// Voices and note handling.
-void SynthEngine::renderVoices (int, int, const TransportInfo&) {}
-
-void SynthEngine::handleMidiEvent (const juce::uint8*, int) {}
-
-void SynthEngine::releaseHeldAfterHoldOff() {}
-
-int SynthEngine::countActiveVoices() const noexcept { return 0; }
+int SynthEngine::countActiveVoices() const noexcept
+{
+    int count = 0;
+    for (const auto& v : voices)
+        if (v.needsRendering())
+            ++count;
+    return count;
+}

@@ -2,9 +2,11 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "engine/ChordMemory.h"
 #include "engine/HalfbandDecimator.h"
 #include "engine/TextureSample.h"
 #include "engine/TransportInfo.h"
+#include "engine/Voice.h"
 #include "processor/ParameterTable.h"
 
 #include <array>
@@ -52,9 +54,14 @@ struct ScopeRing
     std::atomic<int> writeIndex { 0 };
 };
 
+// Beats per cycle of the 14 tempo divisions "1/32" to "4 BARS".
+extern const double SyncBeats[14];
+
 // The sound engine, held by value inside the processor.
 struct SynthEngine
 {
+    static constexpr int numVoices = 32;
+
     SynthEngine();
 
     // Sets the rates and the piece size, sizes the work buffers and returns
@@ -73,6 +80,22 @@ struct SynthEngine
     // Applies one MIDI event to the note and controller state and the voices.
     void handleMidiEvent (const juce::uint8* data, int numBytes);
 
+    // Note handling.
+    void noteOn (int key, float velocity);
+    void allocatePolyNote (int note, int key, float velocity);
+    void startVoice (Voice& voice, int note, int key, float velocity, float detune, float spread, bool legato);
+    void monoNoteOn (int note, int key, float velocity, bool legato);
+    void noteOff (int key);
+    void releaseKey (int key);
+    void allNotesOff (bool hard);
+    void sustainPedal (int value);
+    void releaseVoice (Voice& voice) noexcept;
+    // Ends a steal fade; false when the waiting note was cancelled and the voice fell silent.
+    bool finishSteal (Voice& voice);
+
+    // Control-rate refresh of one voice for a control block of the given length.
+    void updateVoiceControl (Voice& voice, double samplesPerBeat, int samples);
+
     int readChoice (int index) const noexcept { return roundHalfAway (params[(size_t) index]); }
     bool readSwitch (int index) const noexcept { return params[(size_t) index] >= 0.5f; }
     float read (int index) const noexcept { return params[(size_t) index]; }
@@ -85,6 +108,8 @@ struct SynthEngine
     double internalRate = 96000.0;
     int oversampling = 2;
     int blockSize = 512;
+
+    std::array<Voice, numVoices> voices;
 
     // Note and controller state.
     uint64_t voiceCounter = 0;
@@ -99,6 +124,7 @@ struct SynthEngine
     float bend = 0.0f;
     int heldKeyCount = 0;
 
+    ChordMemory chordMemory;
     KeyDownFlags keyDownFlags {};
 
     // LFO 2.
@@ -128,6 +154,8 @@ private:
     void renderOutputChain (juce::AudioBuffer<float>& out, int numSamples, double samplesPerBeat);
 
     void releaseHeldAfterHoldOff();
+    void lfo2Step (int offset, int samples, double samplesPerBeat, const TransportInfo& transport);
+    void renderVoiceBlock (Voice& voice, int offset, int samples, float noiseCoefficient, int fadeLength);
     void writeScope (const juce::AudioBuffer<float>& out, int numSamples) noexcept;
     int countActiveVoices() const noexcept;
 
