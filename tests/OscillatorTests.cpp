@@ -182,9 +182,13 @@ TEST (OscillatorTest, ShapesHaveTheirHarmonicContent)
             const double expected = c.ratio[k - 2];
 
             if (expected < 0.0)
+            {
                 EXPECT_LT (ratio, 0.005) << "harmonic " << k;
+            }
             else
+            {
                 EXPECT_NEAR (ratio, expected, 0.02 * expected) << "harmonic " << k;
+            }
         }
     }
 }
