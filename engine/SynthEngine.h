@@ -144,6 +144,7 @@ struct SynthEngine
     std::atomic<TextureSample*> textureSample { nullptr };
     const TextureSample* blockTexture = nullptr;
 
+    GrainPositionRing grainPositions;
     ScopeRing scope;
     std::atomic<int> activeVoiceCount { 0 };
 

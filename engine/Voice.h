@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include "engine/Envelope.h"
+#include "engine/Grains.h"
 #include "engine/LayerFilter.h"
 #include "engine/Oscillators.h"
 
@@ -79,10 +80,8 @@ struct Voice
     float noiseColour = 0.5f;
     bool noiseToB = false;
 
-    // TEXTURE.
-    bool textureOn = false;
-    bool textureToB = false;
-    float textureLevel = 0.0f;
+    // TEXTURE grains.
+    GrainState texture;
 
     // Pan gains and their per-sample steps.
     float panLeft = 0.0f, panRight = 0.0f;

@@ -454,7 +454,7 @@ void SynthEngine::startVoice (Voice& v, int note, int key, float velocity, float
         v.subPhase = 0.0f;
         v.layerFilterA.resetState();
         v.layerFilterB.resetState();
-        // (texture grains restart here)
+        v.texture.startFresh();
 
         v.staticDrift = 2.0f * v.random.nextFloat() - 1.0f;
         for (int k = 0; k < 4; ++k)

@@ -174,11 +174,22 @@ void SynthEngine::updateVoiceControl (Voice& v, double samplesPerBeat, int sampl
     v.noiseColour = read (noiseColor);
     v.noiseToB = readChoice (noiseLayer) == 1;
 
-    // 8. TEXTURE controls (grains).
+    // 8. TEXTURE controls.
+    {
+        TextureControlInputs in;
+        in.pitch = v.pitch;
+        in.bend = bend;
+        in.driftCents = driftCents;
+        in.modPitch = sum[destPitch];
+        in.modTexturePosition = sum[destTexPosition];
+        in.evolve = effective.evolve;
+        in.slowDrift = v.driftValues[1];
+        updateTextureControls (v.texture, blockTexture, params, in, samples, internalRate);
+    }
 
     // 9. Whether layer B has anything to play.
     v.layerBHasContent = v.osc.levelB > 0.0f || (v.subToB && v.subLevel > 0.0f)
-                         || (v.noiseToB && v.noiseLevel > 0.0f) || (v.textureOn && v.textureToB);
+                         || (v.noiseToB && v.noiseLevel > 0.0f) || (v.texture.textureOn && v.texture.textureToB);
 
     // 10. Layer filters.
     auto configureLayer = [&] (LayerFilter& filter, bool layerB, int typeIndex, int cutoffIndex, int resoIndex,

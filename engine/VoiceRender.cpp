@@ -175,7 +175,9 @@ void SynthEngine::renderVoiceBlock (Voice& v, int offset, int samples, float noi
             (v.noiseToB ? sumB : sumA) += v.noiseLevel * out;
         }
 
-        // (texture grains join here)
+        if (v.texture.textureOn)
+            (v.texture.textureToB ? sumB : sumA) += renderGrains (v.texture, blockTexture, v.random, grainPositions)
+                                                    * v.texture.textureLevel;
 
         // Filters, amplitude and pan.
         const float ampA = v.ampEnvA.tick() * fade;

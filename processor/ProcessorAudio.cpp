@@ -2,7 +2,7 @@
 #include "processor/PluginProcessor.h"
 #include "processor/ProcessorAudio.h"
 
-// #include "processor/OrbitGenerator.h"
+#include "processor/OrbitGenerator.h"
 
 #include <cmath>
 
@@ -116,15 +116,7 @@ void VeyraKestaProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
 
     engine.prepare (sampleRate, subBlockSize);
 
-    orbitState.sampleRate = engine.hostRate;
-    for (auto& pending : orbitState.pendingEvents)
-        pending.used = 0;
-    orbitState.soundingCount.fill (0);
-    orbitState.inputKeys.fill (0);
-    orbitState.heldCount = 0;
-    orbitState.ownPosition = 0.0;
-    orbitState.lastEndPosition = -1.0;
-    orbitState.running = false;
+    resetOrbitGenerator (orbitState, engine.hostRate);
 
     engineMidi.ensureSize (engineMidiReserve);
     pieceMidi.ensureSize (engineMidiReserve);
@@ -205,25 +197,9 @@ void VeyraKestaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
         route (event);
     deferredMidi.clear();
 
-    // Held list, lowest 16 keys in ascending order.
-    int held = 0;
-    for (int key = 0; key < 128 && held < (int) orbitState.heldList.size(); ++key)
-        if (orbitState.inputKeys[(size_t) key] != 0)
-            orbitState.heldList[(size_t) held++] = key;
-    if (held > 0 || ! orbitLatch)
-        orbitState.heldCount = held;
-
-    // ORBIT adds its notes to engineMidi.
-    if (orbitRun)
-    {
-        // ORBIT generator call site:
-        // runOrbitGenerator (orbitState, parameterSnapshot, transport, numSamples, engineMidi);
-    }
-    else if (orbitState.running)
-    {
-        // flushOrbitNotes (orbitState, engineMidi);
-        orbitState.running = false;
-    }
+    // Held keys for ORBIT, then ORBIT adds its notes (or ends them once it stops).
+    updateOrbitHeldList (orbitState, orbitLatch);
+    runOrbitGenerator (orbitState, parameterSnapshot, transport, numSamples, engineMidi);
 
     // Rendering in pieces of at most subBlockSize samples.
     if (buffer.getNumChannels() >= 2)

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -77,7 +78,14 @@ TEST_F (RealTimeSafety, ProcessBlockAllocatesNothingAfterPrepare)
         { "mono", 256, 256, { { ParamIndex::voiceMode, 1.0f } } },
         { "legato with glide", 256, 256, { { ParamIndex::voiceMode, 2.0f }, { ParamIndex::glide, 0.2f } } },
         { "layers apart, HOLD", 256, 256, { { ParamIndex::layerBLink, 0.0f }, { ParamIndex::padHold, 1.0f } } },
+        { "texture grains, SUPER, ORBIT", 256, 256, { { ParamIndex::texLevel, 1.0f }, { ParamIndex::texDensity, 1.0f },
+                                                     { ParamIndex::oscASuper, 1.0f }, { ParamIndex::orbitRun, 1.0f } } },
     };
+
+    TextureSample texture;
+    texture.sampleRate = 44100.0;
+    for (int i = 0; i < 44100; ++i)
+        texture.samples.push_back (std::sin ((float) i * 0.05f));
 
     for (const auto& c : cases)
     {
@@ -87,6 +95,7 @@ TEST_F (RealTimeSafety, ProcessBlockAllocatesNothingAfterPrepare)
             setPlain (*p, index, value);
         p->setRateAndBufferSizeDetails (48000.0, c.preparedBlock);
         p->prepareToPlay (48000.0, c.preparedBlock);
+        p->engine.textureSample.store (&texture);
 
         juce::AudioBuffer<float> buffer (2, c.hostBlock);
         juce::MidiBuffer midi;
@@ -122,5 +131,6 @@ TEST_F (RealTimeSafety, ProcessBlockAllocatesNothingAfterPrepare)
             p->processBlock (buffer, midi);
         }
         EXPECT_EQ (counter.count(), 0);
+        p->engine.textureSample.store (nullptr);
     }
 }

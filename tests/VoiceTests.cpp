@@ -410,3 +410,28 @@ TEST_F (Voices, LongHostBlocksRenderInPiecesWithExactEventOffsets)
     EXPECT_NEAR (p->engine.lfo2Phase, (3584.0 + 504.0) / 24000.0, 1e-9);
     p->setPlayHead (nullptr);
 }
+
+TEST_F (Voices, TextureGrainsPlayInTheirLayer)
+{
+    TextureSample texture;
+    texture.sampleRate = 48000.0;
+    for (int i = 0; i < 48000; ++i)
+        texture.samples.push_back (0.8f * std::sin ((float) i * 0.06f));
+
+    for (const bool toB : { false, true })
+    {
+        SCOPED_TRACE (toB ? "TEXTURE > B" : "TEXTURE > A");
+        VoiceRig rig (48000.0, 512, { { oscAOn, 0.0f }, { texLevel, 1.0f }, { texDensity, 1.0f },
+                                      { texLayer, toB ? 1.0f : 0.0f }, { layerBLink, 0.0f } });
+        rig.engine().textureSample.store (&texture);
+        rig.render (rig.samplesFor (0.2), { { 0, noteOn (60) } });
+
+        const auto& layers = rig.engine().layerOut;
+        EXPECT_EQ (layers.getMagnitude (toB ? 0 : 2, 0, 512), 0.0f);
+        EXPECT_GT (layers.getMagnitude (toB ? 2 : 0, 0, 512), 0.01f);
+
+        const int index = rig.engine().grainPositions.index;
+        EXPECT_GE (rig.engine().grainPositions.positions[(size_t) ((index + 47) % 48)].load(), 0.0f);
+        rig.engine().textureSample.store (nullptr);
+    }
+}
