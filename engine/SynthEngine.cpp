@@ -114,6 +114,7 @@ void SynthEngine::prepare (double sampleRate, int maximumPieceSize)
         v.stealCountdown = 0;
         v.layerFilterA.resetState();
         v.layerFilterB.resetState();
+        v.lastLog2CutoffA = v.lastLog2CutoffB = -1.0e30f; // the rate may have changed
         for (auto* env : { &v.ampEnvA, &v.filterEnvA, &v.ampEnvB, &v.filterEnvB })
             env->clear();
     }
@@ -151,6 +152,7 @@ void SynthEngine::render (juce::AudioBuffer<float>& out, const juce::MidiBuffer&
     const int n = std::min (out.getNumSamples(), blockSize);
 
     deriveEffectiveValues (params, effective);
+    deriveVoiceControlSettings();
     blockTexture = textureSample.load();
 
     const bool holdNow = readSwitch (padHold);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,53 @@ struct EffectiveValues
 
 // Computes every field of EffectiveValues except holdOn.
 void deriveEffectiveValues (const ParameterSnapshot& params, EffectiveValues& effective) noexcept;
+
+// The parameters of the voice control update, read from the snapshot once
+// per piece so the update (every 16 samples per voice) does not re-read them.
+struct VoiceControlSettings
+{
+    struct ModSlot
+    {
+        int source = 0, destination = 0;
+        float amount = 0.0f;
+    };
+    ModSlot slots[8];
+    int numSlots = 0;              // active slots, in slot order
+
+    float glide = 0.0f;
+    bool lfo1Sync = false;
+    double lfo1Beats = 1.0;
+    float lfo1Rate = 0.0f;
+    float lfo1Fade = 0.0f;
+    int lfo1Wave = 0;
+    float drift = 0.0f;
+    float bendRange = 0.0f;
+    float tuningA = 0.0f;          // 12 x octave + semitones + fine / 100 of oscillator A
+    float tuningB = 0.0f;          // the same of oscillator B, free tuning
+    bool ratioB = false;           // oscillator B follows A by a ratio
+    float ratioSemitones = 0.0f;   // 12 x log2 (ratio)
+    float fineB = 0.0f;            // osc_b_fine / 100
+    float subOctaves = 12.0f;      // 12 x (sub_oct + 1)
+    float subLevel = 0.0f;
+    bool subSquare = false, subToB = false;
+    float noiseLevel = 0.0f, noiseColour = 0.5f;
+    bool noiseToB = false;
+
+    struct Layer
+    {
+        int type = 0;
+        float resonance = 0.0f, log2Cutoff = 0.0f, key = 0.0f, envelope = 0.0f, velocity = 0.0f, drive = 0.0f;
+    };
+    Layer layerA, layerB;          // layerB already holds layer A's settings when linked
+
+    float ampAttackA = 0.0f, ampDecayA = 0.0f, ampSustainA = 0.0f, ampReleaseA = 0.0f;
+    float filterAttackA = 0.0f, filterDecayA = 0.0f, filterSustainA = 0.0f, filterReleaseA = 0.0f;
+    float ampAttackB = 0.0f, ampDecayB = 0.0f, ampSustainB = 0.0f, ampReleaseB = 0.0f;
+    float filterAttackB = 0.0f, filterDecayB = 0.0f, filterSustainB = 0.0f, filterReleaseB = 0.0f;
+    int ampCurveA = 0, filterCurveA = 0, ampCurveB = 0, filterCurveB = 0;
+
+    float ampLevel = 0.0f, ampVelocity = 0.0f;
+};
 
 // One flag per key, published for the PAD page's chord learning.
 using KeyDownFlags = std::array<std::atomic<bool>, 128>;
@@ -93,15 +141,32 @@ struct SynthEngine
     // Ends a steal fade; false when the waiting note was cancelled and the voice fell silent.
     bool finishSteal (Voice& voice);
 
+    // Fills controls from params and effective; once per piece.
+    void deriveVoiceControlSettings() noexcept;
+
     // Control-rate refresh of one voice for a control block of the given length.
     void updateVoiceControl (Voice& voice, double samplesPerBeat, int samples);
 
-    int readChoice (int index) const noexcept { return roundHalfAway (params[(size_t) index]); }
+    // Choice and integer parameters: the nearest integer, halves away from zero.
+    int readChoice (int index) const noexcept
+    {
+        const float x = params[(size_t) index];
+        if (! (std::abs (x) < 8388608.0f))
+            return roundHalfAway (x);
+        int i = (int) x;
+        const float rest = x - (float) i; // exact below 2^23
+        if (rest >= 0.5f)
+            ++i;
+        else if (rest <= -0.5f)
+            --i;
+        return i;
+    }
     bool readSwitch (int index) const noexcept { return params[(size_t) index] >= 0.5f; }
     float read (int index) const noexcept { return params[(size_t) index]; }
 
     //==========================================================================
     EffectiveValues effective;
+    VoiceControlSettings controls;
     ParameterSnapshot params = parameterDefaults();
 
     double hostRate = 48000.0;

@@ -69,6 +69,10 @@ struct Voice
     float cutoffEnvAmountA = 0.0f, cutoffEnvAmountB = 0.0f;
     float inputGainA = 0.125f, inputGainB = 0.125f;
     float outputGainA = 4.0f, outputGainB = 4.0f;
+    // The last log2 cutoff handed to each filter and its warped value, so a
+    // cutoff that did not move costs no exp2 and tan.
+    float lastLog2CutoffA = -1.0e30f, lastLog2CutoffB = -1.0e30f;
+    float lastWarpA = 0.0f, lastWarpB = 0.0f;
 
     // SUB and NOISE.
     float subPhase = 0.0f;

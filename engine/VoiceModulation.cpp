@@ -47,16 +47,93 @@ inline float lfoWave (int wave, float p, float hold, float driftFrom, float drif
 }
 } // namespace
 
-void SynthEngine::updateVoiceControl (Voice& v, double samplesPerBeat, int samples)
+void SynthEngine::deriveVoiceControlSettings() noexcept
 {
     using namespace ParamIndex;
+    auto& c = controls;
 
+    c.numSlots = 0;
+    for (int slot = 0; slot < 8; ++slot)
+    {
+        const int source = readChoice (mod1Src + 3 * slot);
+        const int destination = readChoice (mod1Src + 3 * slot + 1);
+        if (source < 1 || source > 9 || destination < 1 || destination > 21)
+            continue;
+        c.slots[c.numSlots++] = { source, destination, read (mod1Src + 3 * slot + 2) };
+    }
+
+    c.glide = read (glide);
+    c.lfo1Sync = readSwitch (lfo1Sync);
+    c.lfo1Beats = SyncBeats[juce::jlimit (0, 13, readChoice (lfo1Div))];
+    c.lfo1Rate = read (lfo1Rate);
+    c.lfo1Fade = read (lfo1Fade);
+    c.lfo1Wave = readChoice (lfo1Wave);
+    c.drift = read (drift);
+    c.bendRange = (float) readChoice (bendRange);
+    c.tuningA = 12.0f * (float) readChoice (oscAOct) + (float) readChoice (oscASemi) + read (oscAFine) / 100.0f;
+    c.tuningB = 12.0f * (float) readChoice (oscBOct) + (float) readChoice (oscBSemi) + read (oscBFine) / 100.0f;
+    const int ratio = readChoice (oscBRatio);
+    c.ratioB = ratio >= 1 && ratio <= 10;
+    c.ratioSemitones = c.ratioB ? 12.0f * (float) std::log2 (ratioTable[ratio]) : 0.0f;
+    c.fineB = read (oscBFine) / 100.0f;
+    c.subOctaves = 12.0f * (float) (readChoice (subOct) + 1);
+    c.subLevel = read (subLevel);
+    c.subSquare = readChoice (subShape) == 1;
+    c.subToB = readChoice (subLayer) == 1;
+    c.noiseLevel = read (noiseLevel);
+    c.noiseColour = read (noiseColor);
+    c.noiseToB = readChoice (noiseLayer) == 1;
+
+    auto layer = [this] (int type, int cutoff, int reso, int key, int env, int vel, float drive)
+    {
+        VoiceControlSettings::Layer l;
+        l.type = juce::jlimit (0, 4, readChoice (type));
+        l.resonance = read (reso);
+        l.log2Cutoff = std::log2 (std::max (read (cutoff), 20.0f));
+        l.key = read (key);
+        l.envelope = read (env);
+        l.velocity = read (vel);
+        l.drive = drive;
+        return l;
+    };
+    c.layerA = layer (filterType, filterCutoff, filterReso, filterKey, filterEnv, filterVel, effective.driveA);
+    c.layerB = effective.layerBLinked
+                   ? c.layerA
+                   : layer (filterBType, filterBCutoff, filterBReso, filterBKey, filterBEnv, filterBVel, effective.driveB);
+
+    c.ampAttackA = effective.ampAttackA;
+    c.ampDecayA = read (env1Decay);
+    c.ampSustainA = read (env1Sustain);
+    c.ampReleaseA = effective.ampReleaseA;
+    c.ampCurveA = readChoice (env1Curve);
+    c.filterAttackA = effective.filterAttackA;
+    c.filterDecayA = read (env2Decay);
+    c.filterSustainA = read (env2Sustain);
+    c.filterReleaseA = effective.filterReleaseA;
+    c.filterCurveA = readChoice (env2Curve);
+    c.ampAttackB = effective.ampAttackB;
+    c.ampDecayB = read (env1BDecay);
+    c.ampSustainB = read (env1BSustain);
+    c.ampReleaseB = effective.ampReleaseB;
+    c.ampCurveB = readChoice (env1BCurve);
+    c.filterAttackB = effective.filterAttackB;
+    c.filterDecayB = read (env2BDecay);
+    c.filterSustainB = read (env2BSustain);
+    c.filterReleaseB = effective.filterReleaseB;
+    c.filterCurveB = readChoice (env2BCurve);
+
+    c.ampLevel = read (ampLevel);
+    c.ampVelocity = read (ampVel);
+}
+
+void SynthEngine::updateVoiceControl (Voice& v, double samplesPerBeat, int samples)
+{
+    const auto& c = controls;
     const auto dt = (float) ((double) samples / internalRate);
 
     // 1. Glide.
-    const float glideTime = read (glide);
-    if (glideTime > 0.0f)
-        v.pitch += (v.targetPitch - v.pitch) * (1.0f - std::exp (-3.0f * dt / glideTime));
+    if (c.glide > 0.0f)
+        v.pitch += (v.targetPitch - v.pitch) * (1.0f - std::exp (-3.0f * dt / c.glide));
     else
         v.pitch = v.targetPitch;
 
@@ -83,14 +160,10 @@ void SynthEngine::updateVoiceControl (Voice& v, double samplesPerBeat, int sampl
     // 3. LFO 1.
     float lfo1 = 0.0f;
     {
-        double rate;
-        if (readSwitch (lfo1Sync))
-            rate = (internalRate / oversampling / samplesPerBeat) / SyncBeats[juce::jlimit (0, 13, readChoice (lfo1Div))];
-        else
-            rate = read (lfo1Rate);
-
-        const double advance = (double) std::exp2 (4.0f * v.lfo1RateMod) * rate * (double) dt;
-        v.lfo1Phase = (float) ((double) v.lfo1Phase + advance);
+        const double rate = c.lfo1Sync ? (internalRate / oversampling / samplesPerBeat) / c.lfo1Beats
+                                       : (double) c.lfo1Rate;
+        const float rateFactor = v.lfo1RateMod == 0.0f ? 1.0f : std::exp2 (4.0f * v.lfo1RateMod);
+        v.lfo1Phase = (float) ((double) v.lfo1Phase + (double) rateFactor * rate * (double) dt);
         if (v.lfo1Phase >= 1.0f)
         {
             v.lfo1Phase = frac (v.lfo1Phase);
@@ -100,22 +173,18 @@ void SynthEngine::updateVoiceControl (Voice& v, double samplesPerBeat, int sampl
         }
 
         v.lfo1FadeTime += dt;
-        const float fadeTime = read (lfo1Fade);
-        const float fade = fadeTime > 0.0f ? std::min (v.lfo1FadeTime / fadeTime, 1.0f) : 1.0f;
-        lfo1 = fade * lfoWave (readChoice (lfo1Wave), v.lfo1Phase, v.lfo1Hold, v.lfo1DriftFrom, v.lfo1DriftTo);
+        const float fade = c.lfo1Fade > 0.0f ? std::min (v.lfo1FadeTime / c.lfo1Fade, 1.0f) : 1.0f;
+        if (c.numSlots > 0)
+            lfo1 = fade * lfoWave (c.lfo1Wave, v.lfo1Phase, v.lfo1Hold, v.lfo1DriftFrom, v.lfo1DriftTo);
     }
 
     // 4. Modulation matrix.
     float sum[numDestinations] {};
-    for (int slot = 0; slot < 8; ++slot)
+    for (int s = 0; s < c.numSlots; ++s)
     {
-        const int source = readChoice (mod1Src + 3 * slot);
-        const int destination = readChoice (mod1Src + 3 * slot + 1);
-        if (source < 1 || source > 9 || destination < 1 || destination > 21)
-            continue;
-
+        const auto& slot = c.slots[s];
         float value = 0.0f;
-        switch (source)
+        switch (slot.source)
         {
             case 1: value = lfo1; break;
             case 2: value = lfo2Value; break;
@@ -127,25 +196,17 @@ void SynthEngine::updateVoiceControl (Voice& v, double samplesPerBeat, int sampl
             case 8: value = pressure; break;
             default: value = bend; break;
         }
-        sum[destination] += read (mod1Src + 3 * slot + 2) * value;
+        sum[slot.destination] += slot.amount * value;
     }
     v.lfo1RateMod = sum[destLfo1Rate];
 
     // 5. Pitches.
-    const float driftCents = (8.0f * v.driftValues[0] + 3.0f * v.staticDrift) * read (drift) + v.detuneCents;
-    const float common = v.pitch + (float) readChoice (bendRange) * bend + driftCents / 100.0f + 12.0f * sum[destPitch];
-    const float aTuning = 12.0f * (float) readChoice (oscAOct) + (float) readChoice (oscASemi) + read (oscAFine) / 100.0f;
-    const float pitchA = common + aTuning + 12.0f * sum[destAPitch];
-
-    float pitchB;
-    const int ratio = readChoice (oscBRatio);
-    if (ratio >= 1 && ratio <= 10)
-        pitchB = common + aTuning + 12.0f * (float) std::log2 (ratioTable[ratio]) + read (oscBFine) / 100.0f + 12.0f * sum[destBPitch];
-    else
-        pitchB = common + 12.0f * (float) readChoice (oscBOct) + (float) readChoice (oscBSemi) + read (oscBFine) / 100.0f
-                 + 12.0f * sum[destBPitch];
-
-    const float pitchSub = common - 12.0f * (float) (readChoice (subOct) + 1);
+    const float driftCents = (8.0f * v.driftValues[0] + 3.0f * v.staticDrift) * c.drift + v.detuneCents;
+    const float common = v.pitch + c.bendRange * bend + driftCents / 100.0f + 12.0f * sum[destPitch];
+    const float pitchA = common + c.tuningA + 12.0f * sum[destAPitch];
+    const float pitchB = c.ratioB ? common + c.tuningA + c.ratioSemitones + c.fineB + 12.0f * sum[destBPitch]
+                                  : common + c.tuningB + 12.0f * sum[destBPitch];
+    const float pitchSub = common - c.subOctaves;
 
     v.osc.incrementA = increment (pitchA, internalRate);
     v.osc.incrementB = increment (pitchB, internalRate);
@@ -167,12 +228,12 @@ void SynthEngine::updateVoiceControl (Voice& v, double samplesPerBeat, int sampl
     }
 
     // 7. SUB and NOISE.
-    v.subLevel = read (subLevel);
-    v.subSquare = readChoice (subShape) == 1;
-    v.subToB = readChoice (subLayer) == 1;
-    v.noiseLevel = clamp01 (read (noiseLevel) + sum[destNoise]);
-    v.noiseColour = read (noiseColor);
-    v.noiseToB = readChoice (noiseLayer) == 1;
+    v.subLevel = c.subLevel;
+    v.subSquare = c.subSquare;
+    v.subToB = c.subToB;
+    v.noiseLevel = clamp01 (c.noiseLevel + sum[destNoise]);
+    v.noiseColour = c.noiseColour;
+    v.noiseToB = c.noiseToB;
 
     // 8. TEXTURE controls.
     {
@@ -192,21 +253,20 @@ void SynthEngine::updateVoiceControl (Voice& v, double samplesPerBeat, int sampl
                          || (v.noiseToB && v.noiseLevel > 0.0f) || (v.texture.textureOn && v.texture.textureToB);
 
     // 10. Layer filters.
-    auto configureLayer = [&] (LayerFilter& filter, bool layerB, int typeIndex, int cutoffIndex, int resoIndex,
-                               int keyIndex, int envIndex, int velIndex, float drive,
+    auto configureLayer = [&] (LayerFilter& filter, const VoiceControlSettings::Layer& layer, float modCutoff,
                                float& inputGain, float& outputGain, float& cutoffBase, float& envAmount)
     {
-        const float r = clamp01 (read (resoIndex) + sum[destReso]);
-        const float d = clamp01 (drive + sum[destDrive]);
-        filter.configure (juce::jlimit (0, 4, readChoice (typeIndex)), r, d);
+        const float r = clamp01 (layer.resonance + sum[destReso]);
+        const float d = clamp01 (layer.drive + sum[destDrive]);
+        filter.configure (layer.type, r, d);
 
         inputGain = (1.0f + 3.0f * d) / 8.0f;
         outputGain = 0.5f / inputGain;
 
-        const float target = std::log2 (std::max (read (cutoffIndex), 20.0f))
-                             + (float) (v.note - 60) * read (keyIndex) / 12.0f
-                             + (v.velocity - 1.0f) * read (velIndex) * 3.0f
-                             + 5.0f * (sum[destCutoff] + sum[layerB ? destBCutoff : destACutoff])
+        const float target = layer.log2Cutoff
+                             + (float) (v.note - 60) * layer.key / 12.0f
+                             + (v.velocity - 1.0f) * layer.velocity * 3.0f
+                             + 5.0f * (sum[destCutoff] + modCutoff)
                              + effective.toneOctaves
                              + 1.2f * effective.evolve * v.driftValues[2];
 
@@ -215,25 +275,17 @@ void SynthEngine::updateVoiceControl (Voice& v, double samplesPerBeat, int sampl
         else
             cutoffBase += std::min (1.0f, 200.0f * dt) * (target - cutoffBase);
 
-        envAmount = read (envIndex) * 7.0f;
+        envAmount = layer.envelope * 7.0f;
     };
 
-    configureLayer (v.layerFilterA, false, filterType, filterCutoff, filterReso, filterKey, filterEnv, filterVel,
-                    effective.driveA, v.inputGainA, v.outputGainA, v.cutoffBaseA, v.cutoffEnvAmountA);
+    configureLayer (v.layerFilterA, c.layerA, sum[destACutoff], v.inputGainA, v.outputGainA, v.cutoffBaseA, v.cutoffEnvAmountA);
 
     if (effective.layerBOwnPath && v.layerBHasContent)
-    {
-        if (effective.layerBLinked)
-            configureLayer (v.layerFilterB, true, filterType, filterCutoff, filterReso, filterKey, filterEnv, filterVel,
-                            effective.driveA, v.inputGainB, v.outputGainB, v.cutoffBaseB, v.cutoffEnvAmountB);
-        else
-            configureLayer (v.layerFilterB, true, filterBType, filterBCutoff, filterBReso, filterBKey, filterBEnv, filterBVel,
-                            effective.driveB, v.inputGainB, v.outputGainB, v.cutoffBaseB, v.cutoffEnvAmountB);
-    }
+        configureLayer (v.layerFilterB, c.layerB, sum[destBCutoff], v.inputGainB, v.outputGainB, v.cutoffBaseB, v.cutoffEnvAmountB);
 
     // 11. Envelopes.
-    v.ampEnvA.setParameters (effective.ampAttackA, read (env1Decay), read (env1Sustain), effective.ampReleaseA, readChoice (env1Curve));
-    v.filterEnvA.setParameters (effective.filterAttackA, read (env2Decay), read (env2Sustain), effective.filterReleaseA, readChoice (env2Curve));
+    v.ampEnvA.setParameters (c.ampAttackA, c.ampDecayA, c.ampSustainA, c.ampReleaseA, c.ampCurveA);
+    v.filterEnvA.setParameters (c.filterAttackA, c.filterDecayA, c.filterSustainA, c.filterReleaseA, c.filterCurveA);
     if (effective.layerBLinked)
     {
         if (v.ampEnvB.isActive())
@@ -244,12 +296,12 @@ void SynthEngine::updateVoiceControl (Voice& v, double samplesPerBeat, int sampl
     }
     else
     {
-        v.ampEnvB.setParameters (effective.ampAttackB, read (env1BDecay), read (env1BSustain), effective.ampReleaseB, readChoice (env1BCurve));
-        v.filterEnvB.setParameters (effective.filterAttackB, read (env2BDecay), read (env2BSustain), effective.filterReleaseB, readChoice (env2BCurve));
+        v.ampEnvB.setParameters (c.ampAttackB, c.ampDecayB, c.ampSustainB, c.ampReleaseB, c.ampCurveB);
+        v.filterEnvB.setParameters (c.filterAttackB, c.filterDecayB, c.filterSustainB, c.filterReleaseB, c.filterCurveB);
     }
 
     // 12. Level and pan.
-    const float level = (1.0f + sum[destAmp]) * read (ampLevel) * (1.0f - (1.0f - v.velocity * v.velocity) * read (ampVel));
+    const float level = (1.0f + sum[destAmp]) * c.ampLevel * (1.0f - (1.0f - v.velocity * v.velocity) * c.ampVelocity);
     const float g = 0.5f * juce::jlimit (0.0f, 2.0f, level);
     const float position = v.spreadPosition * effective.unisonSpread + v.panOffset * effective.voiceSpread + sum[destPan]
                            + 0.35f * effective.evolve * v.driftValues[3];

@@ -137,9 +137,24 @@ void SynthEngine::renderVoiceBlock (Voice& v, int offset, int samples, float noi
 
         if ((i & 3) == 0)
         {
-            v.layerFilterA.setWarpedCutoff (warpedCutoff (envA * v.cutoffEnvAmountA + v.cutoffBaseA, internalRate));
+            const float cutoffA = envA * v.cutoffEnvAmountA + v.cutoffBaseA;
+            if (cutoffA != v.lastLog2CutoffA)
+            {
+                v.lastLog2CutoffA = cutoffA;
+                v.lastWarpA = warpedCutoff (cutoffA, internalRate);
+            }
+            v.layerFilterA.setWarpedCutoff (v.lastWarpA);
+
             if (ownB)
-                v.layerFilterB.setWarpedCutoff (warpedCutoff (envB * v.cutoffEnvAmountB + v.cutoffBaseB, internalRate));
+            {
+                const float cutoffB = envB * v.cutoffEnvAmountB + v.cutoffBaseB;
+                if (cutoffB != v.lastLog2CutoffB)
+                {
+                    v.lastLog2CutoffB = cutoffB;
+                    v.lastWarpB = warpedCutoff (cutoffB, internalRate);
+                }
+                v.layerFilterB.setWarpedCutoff (v.lastWarpB);
+            }
         }
 
         // Sources.
