@@ -470,8 +470,11 @@ void FxSlot::process (float& left, float& right, int type, float a, float b, flo
                 const float u = dry[ch] + fb * shifterLast[ch];
                 const float y1 = allpassChain (u, shifterHistory[1][ch], shifterCoefficientsOne);
                 const float y2 = allpassChain (u, shifterHistory[0][ch], shifterCoefficientsTwo);
-                const float out = cosine * y2 - sine * shifterDelayed[ch];
-                shifterDelayed[ch] = y1;
+                // Chain two heard one sample late and chain one form the
+                // quadrature pair (90 degrees apart across the band); adding
+                // the sine term moves the spectrum up for a rising phase.
+                const float out = cosine * shifterDelayed[ch] + sine * y1;
+                shifterDelayed[ch] = y2;
                 shifterLast[ch] = out;
                 wet[ch] = out;
             }

@@ -93,7 +93,7 @@ struct FxSlot
     float resonanceSmooth = 0.0f;
     float resonatorLow[2] = {};
     float shifterHistory[2][2][4][4] = {}; // [chain two, chain one][channel][section][x1, x2, y1, y2]
-    float shifterDelayed[2] = {};
+    float shifterDelayed[2] = {}; // chain two's output of the previous sample
     float shifterLast[2] = {};
     double shifterPhase = 0.0;
     std::unique_ptr<EchoUnit> echoUnit;
