@@ -409,3 +409,11 @@ TEST (SpaceUnit, ShimmerReturnsTheOctaveAbove)
 
     EXPECT_GT (octaveRatio (spaceShimmer), 20.0 * octaveRatio (spaceHall));
 }
+
+TEST (EchoUnit, CubicReadWrapsBelowTheStartOfTheRing)
+{
+    // At position 0.5 the sample before index 0 is the last one of the ring.
+    const std::vector<float> ring { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f };
+    EXPECT_FLOAT_EQ (readCubic (ring, 0.5), -0.0625f);
+    EXPECT_FLOAT_EQ (readCubic (ring, 6.5), 0.5625f); // x2 wraps to index 0
+}
