@@ -103,7 +103,7 @@ void SynthEngine::prepare (double sampleRate, int maximumPieceSize)
         for (auto* env : { &v.ampEnvA, &v.filterEnvA, &v.ampEnvB, &v.filterEnvB })
             env->prepare (envelopeRate);
 
-    prepareEffects();
+    outputChain.prepare (hostRate);
 
     for (auto& v : voices)
     {
@@ -132,16 +132,19 @@ void SynthEngine::prepare (double sampleRate, int maximumPieceSize)
 }
 
 //==============================================================================
-// The effect slots, the ECHO and SPACE units and the master output chain
-// plug in here. Until they exist the output is silent.
-void SynthEngine::prepareEffects() {}
-
-void SynthEngine::applyLayerInserts (int, double) {}
-
-void SynthEngine::renderOutputChain (juce::AudioBuffer<float>& out, int numSamples, double)
+void SynthEngine::renderOutputChain (juce::AudioBuffer<float>& out, int numSamples, double samplesPerBeat)
 {
-    for (int ch = 0; ch < out.getNumChannels(); ++ch)
-        clearSamples (out, ch, 0, numSamples);
+    OutputChainInputs inputs;
+    inputs.cutAmount = effective.cutAmount;
+    inputs.tapeAmount = effective.tapeAmount;
+    inputs.echoMix = effective.echoMix;
+    inputs.spaceMix = effective.spaceMix;
+    inputs.spaceSize = effective.spaceSize;
+    inputs.spaceDecay = effective.spaceDecay;
+    inputs.samplesPerBeat = samplesPerBeat;
+
+    outputChain.process (out.getWritePointer (0), out.getWritePointer (1), numSamples,
+                         sendBuses.getArrayOfWritePointers(), params, inputs);
 }
 
 //==============================================================================
@@ -191,7 +194,8 @@ void SynthEngine::render (juce::AudioBuffer<float>& out, const juce::MidiBuffer&
 
     const double samplesPerBeat = 60.0 / std::max (transport.bpm, 20.0) * hostRate;
 
-    applyLayerInserts (n, samplesPerBeat);
+    if (n > 0)
+        outputChain.processLayerInserts (layerOut.getArrayOfWritePointers(), n, params, samplesPerBeat);
 
     // Buses.
     if (n > 0)
@@ -242,18 +246,8 @@ void SynthEngine::render (juce::AudioBuffer<float>& out, const juce::MidiBuffer&
 
     renderOutputChain (out, n, samplesPerBeat);
 
-    writeScope (out, n);
+    OutputChain::writeScope (out.getReadPointer (0), out.getReadPointer (1), n, scope.samples.data(), scope.writeIndex);
     activeVoiceCount.store (countActiveVoices());
-}
-
-void SynthEngine::writeScope (const juce::AudioBuffer<float>& out, int numSamples) noexcept
-{
-    const int w = scope.writeIndex.load();
-    const float* left = out.getReadPointer (0);
-    const float* right = out.getReadPointer (1);
-    for (int i = 0; i < numSamples; ++i)
-        scope.samples[(size_t) ((w + i) % ScopeRing::size)] = (left[i] + right[i]) * 0.5f;
-    scope.writeIndex.store ((w + numSamples) % ScopeRing::indexModulo);
 }
 
 int SynthEngine::countActiveVoices() const noexcept

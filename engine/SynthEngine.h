@@ -4,6 +4,7 @@
 
 #include "engine/ChordMemory.h"
 #include "engine/HalfbandDecimator.h"
+#include "engine/OutputChain.h"
 #include "engine/TextureSample.h"
 #include "engine/TransportInfo.h"
 #include "engine/Voice.h"
@@ -96,8 +97,8 @@ using KeyDownFlags = std::array<std::atomic<bool>, 128>;
 // modulo 2^21, a multiple of the ring length.
 struct ScopeRing
 {
-    static constexpr int size = 2048;
-    static constexpr int indexModulo = 2097152;
+    static constexpr int size = OutputChain::scopeSize;
+    static constexpr int indexModulo = OutputChain::scopeIndexWrap;
     std::array<float, size> samples {};
     std::atomic<int> writeIndex { 0 };
 };
@@ -206,6 +207,9 @@ struct SynthEngine
 
     std::array<HalfbandDecimator, 4> decimators;
 
+    // Effect slots, ECHO, SPACE and the master output section.
+    OutputChain outputChain;
+
     std::atomic<TextureSample*> textureSample { nullptr };
     const TextureSample* blockTexture = nullptr;
 
@@ -214,15 +218,11 @@ struct SynthEngine
     std::atomic<int> activeVoiceCount { 0 };
 
 private:
-    // Hooks of the effect slots and the master output chain.
-    void prepareEffects();
-    void applyLayerInserts (int numSamples, double samplesPerBeat);
     void renderOutputChain (juce::AudioBuffer<float>& out, int numSamples, double samplesPerBeat);
 
     void releaseHeldAfterHoldOff();
     void lfo2Step (int offset, int samples, double samplesPerBeat, const TransportInfo& transport);
     void renderVoiceBlock (Voice& voice, int offset, int samples, float noiseCoefficient, int fadeLength);
-    void writeScope (const juce::AudioBuffer<float>& out, int numSamples) noexcept;
     int countActiveVoices() const noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (SynthEngine)

@@ -57,27 +57,36 @@ TEST_F (AudioPath, PreparingSetsRatesBuffersAndLatency)
     }
 }
 
-TEST_F (AudioPath, BlocksComeBackSilentWithTheMidiBufferEmpty)
+TEST_F (AudioPath, BlocksOverwriteTheBufferAndLeaveTheMidiBufferEmpty)
 {
     auto p = makeProcessor();
     prepare (*p, 48000.0, 512);
 
     juce::AudioBuffer<float> buffer (2, 4096);
-    for (int size : { 1, 31, 512, 4096, 700 })
+    for (const bool withNotes : { false, true })
     {
-        for (int ch = 0; ch < 2; ++ch)
-            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.5f, size);
-        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, size);
+        for (int size : { 1, 31, 512, 4096, 700 })
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.5f, size);
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, size);
 
-        juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
-        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), size / 2);
-        midi.addEvent (juce::MidiMessage::pitchWheel (1, 9000), size - 1);
-        midi.addEvent (juce::MidiMessage::noteOff (1, 60), size - 1);
-        p->processBlock (block, midi);
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), size / 2);
+            midi.addEvent (juce::MidiMessage::pitchWheel (1, 9000), size - 1);
+            if (withNotes)
+            {
+                midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+                midi.addEvent (juce::MidiMessage::noteOff (1, 60), size - 1);
+            }
+            p->processBlock (block, midi);
 
-        EXPECT_TRUE (midi.isEmpty()) << size;
-        EXPECT_EQ (block.getMagnitude (0, size), 0.0f) << size;
+            EXPECT_TRUE (midi.isEmpty()) << size;
+            if (withNotes)
+                EXPECT_LE (block.getMagnitude (0, size), 1.0f) << size;
+            else
+                EXPECT_EQ (block.getMagnitude (0, size), 0.0f) << size; // the input is not passed on
+        }
     }
 }
 
