@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +20,15 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
 using Settings = std::vector<std::pair<int, float>>;
+
+// CPU time of this thread, in seconds: the load figure does not count the
+// time other processes take from this core.
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
 
 void setPlain (VeyraKestaProcessor& p, int index, float value)
 {
@@ -73,6 +83,7 @@ void run (const Scenario& s)
     times.reserve ((size_t) blocks);
     int bendValue = 0;
     long activeVoiceSamples = 0;
+    const double cpuStart = threadCpuSeconds();
 
     for (int b = 0; b < blocks; ++b)
     {
@@ -91,9 +102,7 @@ void run (const Scenario& s)
         activeVoiceSamples += (long) p->engine.activeVoiceCount.load() * blockSize;
     }
 
-    double total = 0.0;
-    for (double t : times)
-        total += t;
+    const double total = threadCpuSeconds() - cpuStart;
     std::vector<double> sorted = times;
     std::sort (sorted.begin(), sorted.end());
     const double p99 = sorted[(size_t) ((double) (sorted.size() - 1) * 0.99)];
@@ -103,10 +112,10 @@ void run (const Scenario& s)
 
     std::printf ("%-34s voices %2d  CPU %6.2f %%  p99 %6.3f ms  max %6.3f ms  (deadline %.3f ms)  ",
                  s.name, voices, 100.0 * total / audio, p99 * 1e3, maximum * 1e3, deadline * 1e3);
-    if (activeVoiceSamples > 0)
+    if (activeVoiceSamples > 0 && ! s.releaseFirst)
         std::printf ("%6.1f ns/voice-sample\n", total * 1e9 / (double) activeVoiceSamples);
     else
-        std::printf ("%6.1f ns/sample (no voice)\n", total * 1e9 / (blocks * (double) blockSize));
+        std::printf ("%6.1f ns/sample\n", total * 1e9 / (blocks * (double) blockSize));
 }
 } // namespace
 
