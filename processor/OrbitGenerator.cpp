@@ -145,7 +145,7 @@ void runOrbitGenerator (OrbitState& state, const ParameterSnapshot& params, cons
     const auto& scale = orbitScales[clampInt ((int) params[ParamIndex::orbitScale], 0, 11)];
     const int octave = roundHalfAway (params[ParamIndex::orbitOctave]);
     const double sampleRate = state.sampleRate;
-    const auto L = (int64_t) beams;
+    const auto beamCount = (int64_t) beams;
 
     for (int i = 0; i < numPlanets; ++i)
     {
@@ -202,7 +202,7 @@ void runOrbitGenerator (OrbitState& state, const ParameterSnapshot& params, cons
                 continue;
 
             const float u2 = nextRandom (state.randomState);
-            const float accent = modulo (R, L) == 0 ? beamAccents[0] : beamAccents[1];
+            const float accent = modulo (R, beamCount) == 0 ? beamAccents[0] : beamAccents[1];
             const float v = juce::jlimit (0.05f, 1.0f, accent * velocityAmount * (1.0f - 0.35f * gravity * u2));
 
             schedule (state, offset, note, v, gateLength);

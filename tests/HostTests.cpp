@@ -4,6 +4,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <gtest/gtest.h>
 
+#include "processor/ParameterTable.h"
+
 namespace
 {
 juce::File bundle()
@@ -45,13 +47,31 @@ TEST (Vst3Host, SeesTheInstrumentAsBuilt)
     // The host's parameter list: the 194 parameters in table order (the VST3
     // wrapper may add its own bypass or program parameters after them).
     const auto& params = instance->getParameters();
+    const auto& table = parameterTable();
     ASSERT_GE (params.size(), 194);
-    EXPECT_EQ (params[0]->getName (100), "A On");
-    EXPECT_EQ (params[29]->getName (100), "Cutoff");
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        const auto& spec = table[i];
+        auto* param = params[(int) i];
+        EXPECT_EQ (param->getName (100), spec.name) << i;
+        const auto defaultText = param->getText (param->getDefaultValue(), 100);
+        switch (spec.kind)
+        {
+            case ParameterKind::Float:
+                EXPECT_EQ (defaultText, formatParameterValue (spec, spec.defaultValue, 100)) << spec.id;
+                break;
+            case ParameterKind::Choice:
+                EXPECT_EQ (defaultText, spec.choices[(int) spec.defaultValue]) << spec.id;
+                break;
+            case ParameterKind::Int:
+                EXPECT_EQ (defaultText, juce::String ((int) spec.defaultValue)) << spec.id;
+                break;
+            case ParameterKind::Bool:
+                EXPECT_EQ (defaultText, spec.defaultValue >= 0.5f ? "On" : "Off") << spec.id;
+                break;
+        }
+    }
     EXPECT_EQ (params[29]->getText (params[29]->getDefaultValue(), 100), "6.00 kHz");
-    EXPECT_EQ (params[66]->getName (100), "Mod 1 Source");
-    EXPECT_EQ (params[193]->getName (100), "Space Type");
-    EXPECT_EQ (params[120]->getText (params[120]->getDefaultValue(), 100), "0.0 dB");
 
     EXPECT_EQ (instance->getNumPrograms(), 108);
     EXPECT_EQ (instance->getProgramName (0), "INIT");
