@@ -102,9 +102,7 @@ void VeyraKestaProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VeyraKestaProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // Checks the header and the stored length and parses the text; no file is
-    // ever opened for the document's DOCTYPE.
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    auto xml = parseStateBlock (data, sizeInBytes);
     if (xml == nullptr)
         return;
 

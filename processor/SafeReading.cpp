@@ -35,9 +35,23 @@ bool readSmallTextFile (const juce::File& file, juce::int64 maxBytes, juce::Stri
 
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
 {
-    // A document parsed from text has no source to resolve external entities
-    // against, so DOCTYPE references to other files read nothing.
+    if (text.containsIgnoreCase ("<!DOCTYPE"))
+        return nullptr;
     return juce::parseXML (text);
+}
+
+std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magic = 0x21324356; // "VC2!"
+
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
+        return nullptr;
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (length <= 0)
+        return nullptr;
+
+    return parseXmlText (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length)));
 }
 
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file)

@@ -20,8 +20,15 @@ bool isRegularFile (const juce::File& file);
 // text) for anything else or a read that comes up short.
 bool readSmallTextFile (const juce::File& file, juce::int64 maxBytes, juce::String& text);
 
-// Parses XML from a text; no external entity is ever loaded.
+// Parses XML from a text. Documents with a DOCTYPE are refused: none of the
+// program's files has one, and its entities could name other local files or
+// expand a short file into gigabytes.
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
+
+// The XML of a plug-in state block: "VC2!", a little-endian 32-bit length
+// (read as signed, must be above 0), then that many bytes of UTF-8 text, cut
+// to the data present. Null for anything else or text that does not parse.
+std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes);
 
 // Reads and parses an XML file with the size cap; null when either fails.
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file);

@@ -366,29 +366,44 @@ TEST_F (PluginState, FailedPresetSaveIsReported)
     blocker.deleteFile();
 }
 
-TEST_F (PluginState, PresetWithExternalEntityReadsNothingElse)
+TEST_F (PluginState, DoctypeEntitiesAreNeverExpanded)
 {
     auto secret = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("veyra-secret-name.txt");
     secret.replaceWithText ("SECRET-CONTENT");
 
-    const auto file = VeyraKestaProcessor::presetsFolder().getChildFile ("Entity.veyrakesta");
-    file.getParentDirectory().createDirectory();
-    file.replaceWithText ("<?xml version=\"1.0\"?>\n<!DOCTYPE VEYRA_KESTA [ <!ENTITY ext SYSTEM \"" + secret.getFullPathName()
-                          + "\"> ]>\n<VEYRA_KESTA presetName=\"&ext;\" chord=\"60\" texture=\"&ext;\"/>");
+    const auto asBlock = [] (const juce::String& doc)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt ((int) doc.getNumBytesAsUTF8());
+        out << doc;
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    };
+
+    // One names another local file; the other would grow a 100 kB entity
+    // referenced 20000 times into 2 GB of text.
+    const auto external = "<?xml version=\"1.0\"?>\n<!DOCTYPE VEYRA_KESTA [ <!ENTITY ext SYSTEM \"" + secret.getFullPathName()
+                          + "\"> ]>\n<VEYRA_KESTA presetName=\"&ext;\" chord=\"60\" texture=\"&ext;\"/>";
+    juce::String refs;
+    for (int i = 0; i < 20000; ++i)
+        refs << "&big;";
+    const auto expanding = "<!DOCTYPE VEYRA_KESTA [ <!ENTITY big \"" + juce::String::repeatedString ("x", 100000)
+                           + "\"> ]>\n<VEYRA_KESTA presetName=\"" + refs + "\"/>";
 
     auto p = makeProcessor();
-    p->readUserPreset (file);
-    EXPECT_FALSE (xmlTextOf (stateOf (*p)).contains ("SECRET-CONTENT"));
+    const auto before = stateOf (*p);
+    const auto file = VeyraKestaProcessor::presetsFolder().getChildFile ("Entity.veyrakesta");
+    file.getParentDirectory().createDirectory();
 
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("X"), block);
-    const auto doc = file.loadFileAsString();
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) doc.getNumBytesAsUTF8());
-    out << doc;
-    out.writeByte (0);
-    p->setStateInformation (out.getData(), (int) out.getDataSize());
+    for (const auto& doc : { external, expanding })
+    {
+        file.replaceWithText (doc);
+        EXPECT_FALSE (p->readUserPreset (file));
+        restore (*p, asBlock (doc));
+        EXPECT_EQ (stateOf (*p), before);
+    }
+
     EXPECT_FALSE (xmlTextOf (stateOf (*p)).contains ("SECRET-CONTENT"));
     secret.deleteFile();
 }
