@@ -119,7 +119,6 @@ const juce::String VeyraKestaProcessor::getProgramName (int index)
 
 void VeyraKestaProcessor::changeProgramName (int, const juce::String&) {}
 
-
 bool VeyraKestaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();

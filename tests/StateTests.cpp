@@ -420,7 +420,9 @@ TEST_F (PluginState, ConcurrentRestoresAndSnapshots)
         setPlain (*source, ParamIndex::filterCutoff, 500.0f + 1000.0f * (float) k);
         setChord (*source, { 60 + k });
         if (k == 1)
+        {
             ASSERT_TRUE (source->loadTextureFile (sampleFile));
+        }
         source->presetName = "S" + juce::String (k);
         blocks.push_back (stateOf (*source));
     }

@@ -192,7 +192,9 @@ TEST_F (TextureLoading, FifoNamedAsTextureDoesNotHang)
 
     EXPECT_TRUE (finished);
     if (finished)
+    {
         EXPECT_TRUE (result.get());
+    }
     fifo.deleteFile();
 }
 
