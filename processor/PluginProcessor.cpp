@@ -107,7 +107,15 @@ bool VeyraKestaProcessor::hasEditor() const { return true; }
 
 int VeyraKestaProcessor::getNumPrograms() { return (int) factoryPresets().size(); }
 int VeyraKestaProcessor::getCurrentProgram() { return currentProgram; }
-void VeyraKestaProcessor::setCurrentProgram (int index) { loadFactoryPreset (index); }
+void VeyraKestaProcessor::setCurrentProgram (int index)
+{
+    // The undo history belongs to the message thread: a host that changes the
+    // program from another thread has it loaded by the next timer tick.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        loadFactoryPreset (index);
+    else if ((unsigned) index < (unsigned) factoryPresets().size())
+        hostProgramRequest.store (index);
+}
 
 const juce::String VeyraKestaProcessor::getProgramName (int index)
 {
@@ -122,11 +130,6 @@ void VeyraKestaProcessor::changeProgramName (int, const juce::String&) {}
 bool VeyraKestaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
-}
-
-void VeyraKestaProcessor::timerCallback()
-{
-    purgeRetiredSamples();
 }
 
 void VeyraKestaProcessor::loadFactoryPreset (int index)

@@ -130,6 +130,10 @@ public:
     std::unique_ptr<MidiMap> midiMap;
     bool randomRequested = false;
 
+    // A program change from a host thread other than the message thread,
+    // carried out by the next timer tick; -1 when none is waiting.
+    std::atomic<int> hostProgramRequest { -1 };
+
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
