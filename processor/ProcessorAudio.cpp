@@ -66,17 +66,10 @@ void runMidiLearnPass (MidiMap& map, const juce::MidiBuffer& midi)
         const int previous = map.lastValue[(size_t) slot];
         map.lastValue[(size_t) slot] = (uint8_t) value;
 
-        // An armed learn takes this controller; the claim is a compare-exchange
-        // so a learn cancelled by the editor meanwhile is not linked.
-        int target = map.learnTarget.load();
-        if (target >= 0 && map.learnTarget.compare_exchange_strong (target, -1))
+        // An armed learn takes this controller and nothing else happens.
+        if (int target = -1; map.claimLearn (target))
         {
-            for (auto& link : map.links)
-                if (link.load() == target + 1)
-                    link.store (0);
-
-            map.links[(size_t) slot].store (target + 1);
-            map.lastLearned.store (slot + 1);
+            map.completeLearn (slot, target);
             continue;
         }
 

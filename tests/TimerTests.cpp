@@ -1,0 +1,54 @@
+#include "TestSupport.h"
+
+#include "processor/FactoryPresets.h"
+
+#include <thread>
+
+namespace
+{
+struct ProcessorTimer : public JuceTest
+{
+    std::unique_ptr<VeyraKestaProcessor> p = makeProcessor();
+    juce::StringArray texts;
+
+    ProcessorTimer()
+    {
+        p->statusCallback = [this] (const juce::String& text) { texts.add (text); };
+    }
+
+    ~ProcessorTimer() override { p->statusCallback = nullptr; }
+
+    // One tick of the 100 ms timer, on the message thread.
+    void tick() { p->timerCallback(); }
+};
+} // namespace
+
+TEST_F (ProcessorTimer, ReportsALearnOnceAndWritesTheMap)
+{
+    const int slot = (3 - 1) * 128 + 74; // channel 3, CC 74
+    p->midiMap->links[(size_t) slot].store (ParamIndex::filterCutoff + 1);
+    p->midiMap->lastLearned.store (slot + 1);
+
+    const auto file = p->midiMap->mapFile();
+    EXPECT_FALSE (file.existsAsFile());
+
+    tick();
+    ASSERT_EQ (texts.size(), 1);
+    EXPECT_EQ (texts[0], "MIDI  |  Cutoff  <  CC 74, CHANNEL 3");
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_TRUE (file.loadFileAsString().contains ("filter_cutoff"));
+
+    tick();
+    EXPECT_EQ (texts.size(), 1);
+}
+
+TEST_F (ProcessorTimer, RandomActionOnlyRaisesTheRequest)
+{
+    const auto before = p->valueTreeState.copyState().toXmlString();
+    p->midiMap->pendingAction.store (midiActionRandom);
+    tick();
+    EXPECT_TRUE (p->randomRequested);
+    EXPECT_EQ (p->valueTreeState.copyState().toXmlString(), before);
+    EXPECT_TRUE (texts.isEmpty());
+    EXPECT_EQ (p->midiMap->pendingAction.load(), -1);
+}
