@@ -240,3 +240,28 @@ TEST_F (AudioPath, MidiLearnPass)
     map.links[9].store (5000);
     send ({ juce::MidiMessage::controllerEvent (1, 9, 127) });
 }
+
+TEST_F (AudioPath, PreparingAgainWhileNotesSoundReturnsToSilence)
+{
+    auto p = makeProcessor();
+    prepare (*p, 44100.0, 512);
+    juce::AudioBuffer<float> block (2, 512);
+
+    juce::MidiBuffer midi;
+    for (int key : { 48, 55, 60, 64 })
+        midi.addEvent (juce::MidiMessage::noteOn (1, key, 0.9f), 0);
+    for (int i = 0; i < 40; ++i)
+    {
+        p->processBlock (block, midi);
+        midi.clear();
+    }
+    ASSERT_GT (block.getMagnitude (0, 512), 0.0f);
+
+    prepare (*p, 96000.0, 512);
+    EXPECT_EQ (p->engine.heldKeyCount, 0);
+    EXPECT_FALSE (p->engine.keyDownFlags[60].load());
+
+    p->processBlock (block, midi);
+    EXPECT_EQ (p->engine.activeVoiceCount.load(), 0);
+    EXPECT_EQ (block.getMagnitude (0, 512), 0.0f);
+}
