@@ -58,10 +58,26 @@ void HalfbandDecimator::reset() noexcept
 {
     std::fill (history.begin(), history.end(), 0.0f);
     writeIndex = 0;
+    zeroRun = windowLength;
 }
 
 void HalfbandDecimator::process (const float* in, float* out, int count) noexcept
 {
+    // Trailing zeros of this input; when the whole window stays zero the
+    // output is zero and the history needs no update (its rotation does not
+    // matter while every entry is zero).
+    int trailing = 0;
+    for (int i = 2 * count - 1; i >= 0 && in[i] == 0.0f; --i)
+        ++trailing;
+
+    if (trailing == 2 * count && zeroRun >= windowLength)
+    {
+        std::fill (out, out + count, 0.0f);
+        return;
+    }
+
+    zeroRun = trailing == 2 * count ? std::min (windowLength, zeroRun + trailing) : std::min (windowLength, trailing);
+
     float* h = history.data();
     const float* tapValues = taps.data();
     const int* offsets = tapOffsets.data();

@@ -14,6 +14,9 @@ struct HalfbandDecimator
     std::vector<float> taps;      // the 16 non-zero outer coefficients, oldest end inwards
     std::vector<int> tapOffsets;  // their window positions 0, 2, ..., 30
     float centreTap = 0.5f;       // coefficient of the window centre (position 31)
+    int zeroRun = 63;             // trailing zero inputs in the history, up to 63
+
+    // A silent input over a silent history gives silence: skipped at no cost.
 
     // Reads 2 * count input samples and writes count output samples.
     void process (const float* in, float* out, int count) noexcept;

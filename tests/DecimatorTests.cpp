@@ -2,6 +2,8 @@
 
 #include "engine/HalfbandDecimator.h"
 
+#include <juce_core/juce_core.h>
+
 #include <cmath>
 #include <vector>
 
@@ -134,4 +136,45 @@ TEST (HalfbandDecimator, ConstantInputAndResetAcrossCalls)
     const auto after = decimate (d, zeros);
     for (float v : after)
         EXPECT_EQ (v, 0.0f);
+}
+
+TEST (HalfbandDecimator, MatchesTheDirectConvolutionAcrossSilentStretches)
+{
+    auto d = designed();
+
+    // The full 63-point response from the kept coefficients.
+    double h[63] = {};
+    h[31] = d.centreTap;
+    for (size_t k = 0; k < d.taps.size(); ++k)
+        h[d.tapOffsets[k]] = h[62 - d.tapOffsets[k]] = d.taps[k];
+
+    // Signal, a long silence, a lone sample, silence, signal; fed in uneven calls.
+    std::vector<float> input (1200, 0.0f);
+    juce::Random rng (5);
+    for (int i = 0; i < 200; ++i)
+        input[(size_t) i] = rng.nextFloat() * 2.0f - 1.0f;
+    input[611] = 0.75f;
+    for (int i = 900; i < 1200; ++i)
+        input[(size_t) i] = rng.nextFloat() * 2.0f - 1.0f;
+
+    std::vector<float> out (600);
+    int done = 0;
+    for (int count : { 3, 97, 150, 1, 49, 100, 200 })
+    {
+        d.process (input.data() + 2 * done, out.data() + done, count);
+        done += count;
+    }
+    ASSERT_EQ (done, 600);
+
+    for (int i = 0; i < 600; ++i)
+    {
+        double expected = 0.0;
+        for (int m = 0; m < 63; ++m)
+        {
+            const int n = 2 * i + 1 - 62 + m; // window position m, oldest first
+            if (n >= 0)
+                expected += h[m] * input[(size_t) n];
+        }
+        EXPECT_NEAR (out[(size_t) i], expected, 2e-6) << i;
+    }
 }
