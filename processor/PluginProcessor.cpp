@@ -83,21 +83,7 @@ VeyraKestaProcessor::~VeyraKestaProcessor()
 
 const juce::String VeyraKestaProcessor::getName() const { return "VEYRA KESTA"; }
 
-void VeyraKestaProcessor::prepareToPlay (double, int maximumExpectedSamplesPerBlock)
-{
-    timerCallback();
-    subBlockSize = juce::jmax (32, maximumExpectedSamplesPerBlock);
-}
-
 void VeyraKestaProcessor::releaseResources() {}
-
-void VeyraKestaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    juce::ScopedNoDenormals noDenormals;
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        juce::FloatVectorOperations::clear (buffer.getWritePointer (ch), buffer.getNumSamples());
-    midi.clear();
-}
 
 double VeyraKestaProcessor::getTailLengthSeconds() const { return 8.0; }
 bool VeyraKestaProcessor::acceptsMidi() const { return true; }

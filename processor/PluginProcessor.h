@@ -117,6 +117,8 @@ public:
     juce::MidiBuffer engineMidi;
     juce::MidiKeyboardState keyboardState;
     int subBlockSize = 512;
+    juce::MidiBuffer pieceMidi;     // the events of one piece when a block is split
+    juce::MidiBuffer deferredMidi;  // events of 0-sample blocks, kept for the next block
     std::unique_ptr<TextureSample> textureSample;
     std::vector<RetiredSample> retiredSamples;
     juce::String texturePath;

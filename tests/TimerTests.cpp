@@ -52,3 +52,19 @@ TEST_F (ProcessorTimer, RandomActionOnlyRaisesTheRequest)
     EXPECT_TRUE (texts.isEmpty());
     EXPECT_EQ (p->midiMap->pendingAction.load(), -1);
 }
+
+TEST_F (ProcessorTimer, EffectSlotGetsItsUnitWithinOneTick)
+{
+    p->setPlayConfigDetails (0, 2, 48000.0, 512);
+    p->prepareToPlay (48000.0, 512);
+    auto& slots = p->engine.outputChain.fxSlots;
+    EXPECT_EQ (slots[0].echoForAudio.load(), nullptr);
+    EXPECT_EQ (slots[3].spaceForAudio.load(), nullptr);
+
+    setPlain (*p, ParamIndex::fx1Type, 12.0f);   // ECHO
+    setPlain (*p, ParamIndex::send2Type, 13.0f); // SPACE
+    tick();
+    EXPECT_NE (slots[0].echoForAudio.load(), nullptr);
+    EXPECT_NE (slots[3].spaceForAudio.load(), nullptr);
+    EXPECT_EQ (slots[1].echoForAudio.load(), nullptr);
+}

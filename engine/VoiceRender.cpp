@@ -1,0 +1,223 @@
+// Voice rendering at the internal rate, in control blocks of at most 16
+// samples: LFO 2, then each active voice's steal fade, envelopes, filter
+// refresh, oscillators, SUB, NOISE, filters, amplitude and pan.
+#include "engine/SynthEngine.h"
+
+#include "engine/DspCommon.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int controlBlockSize = 16;
+constexpr float twoPi = 6.283185307179586f;
+constexpr double pi = 3.14159265358979323846;
+
+// g = tan (pi f / rate) for a cutoff of 2^log2Cutoff Hz, kept within 8 Hz
+// and 0.45 of the rate.
+inline float warpedCutoff (float log2Cutoff, double rate) noexcept
+{
+    const double f = std::min (0.45 * rate, std::max (8.0, std::exp2 ((double) log2Cutoff)));
+    return (float) std::tan (pi * f / rate);
+}
+} // namespace
+
+void SynthEngine::lfo2Step (int offset, int samples, double samplesPerBeat, const TransportInfo& transport)
+{
+    using namespace ParamIndex;
+
+    const double beats = SyncBeats[juce::jlimit (0, 13, readChoice (lfo2Div))];
+    const bool sync = readSwitch (lfo2Sync);
+
+    double p;
+    if (sync && transport.isPlaying)
+        p = frac (((double) (offset / oversampling) / samplesPerBeat + transport.ppqPosition) / beats);
+    else if (sync)
+        p = lfo2Phase + ((double) samples / internalRate) * (transport.bpm / 60.0) / beats;
+    else
+        p = lfo2Phase + ((double) samples / internalRate) * (double) read (lfo2Rate);
+
+    if (p >= 1.0 || p < lfo2Phase)
+    {
+        lfo2DriftFrom = lfo2DriftTo;
+        lfo2Hold = 2.0f * random.nextFloat() - 1.0f;
+        lfo2DriftTo = 2.0f * random.nextFloat() - 1.0f;
+    }
+
+    lfo2Phase = p - std::floor (p);
+    const auto q = (float) lfo2Phase;
+
+    switch (readChoice (lfo2Wave))
+    {
+        case 0: lfo2Value = std::sin (twoPi * q); break;
+        case 1: lfo2Value = q < 0.5f ? 4.0f * q - 1.0f : 3.0f - 4.0f * q; break;
+        case 2: lfo2Value = 1.0f - 2.0f * q; break;
+        case 3: lfo2Value = q < 0.5f ? 1.0f : -1.0f; break;
+        case 4: lfo2Value = lfo2Hold; break;
+        case 5: lfo2Value = lfo2DriftFrom + (0.5f - 0.5f * std::cos (3.14159265358979f * q)) * (lfo2DriftTo - lfo2DriftFrom); break;
+        default: lfo2Value = 0.0f; break;
+    }
+}
+
+void SynthEngine::renderVoices (int start, int count, const TransportInfo& transport)
+{
+    const double samplesPerBeat = 60.0 / std::max (transport.bpm, 20.0) * hostRate;
+    int remaining = count * oversampling;
+    int offset = start * oversampling;
+
+    if (remaining <= 0)
+        return;
+
+    const auto rate = (float) internalRate;
+    const float noiseCoefficient = 1.0f - std::exp (-5654.8667f / rate);
+    int fadeLength = (int) (0.003 * internalRate);
+    if (fadeLength < 2)
+        fadeLength = 1;
+
+    while (remaining > 0)
+    {
+        const int n = std::min (remaining, controlBlockSize);
+        lfo2Step (offset, n, samplesPerBeat, transport);
+
+        for (auto& v : voices)
+        {
+            if (! v.needsRendering())
+                continue;
+
+            updateVoiceControl (v, samplesPerBeat, n);
+            renderVoiceBlock (v, offset, n, noiseCoefficient, fadeLength);
+        }
+
+        offset += n;
+        remaining -= n;
+    }
+}
+
+void SynthEngine::renderVoiceBlock (Voice& v, int offset, int samples, float noiseCoefficient, int fadeLength)
+{
+    const bool linked = effective.layerBLinked;
+    const bool bOwnPath = effective.layerBOwnPath;
+    const bool ownB = bOwnPath && v.layerBHasContent;
+
+    float* outAL = layerBuffer.getWritePointer (0, offset);
+    float* outAR = layerBuffer.getWritePointer (1, offset);
+    float* outBL = layerBuffer.getWritePointer (2, offset);
+    float* outBR = layerBuffer.getWritePointer (3, offset);
+
+    for (int i = 0; i < samples; ++i)
+    {
+        // Steal fade.
+        float fade = 1.0f;
+        if (v.stealCountdown > 0)
+        {
+            const int before = v.stealCountdown--;
+            if (v.stealCountdown == 0)
+            {
+                if (! finishSteal (v))
+                    return;
+            }
+            else
+            {
+                fade = (float) before / (float) fadeLength;
+            }
+        }
+
+        if (! v.isSounding())
+        {
+            // A voice waiting for its steal to end keeps counting in silence,
+            // so the waiting note starts on time.
+            if (v.pendingStart && v.stealCountdown > 0)
+                continue;
+            return;
+        }
+
+        // Filter envelopes and the cutoff refresh every fourth sample.
+        const float envA = v.filterEnvA.tick();
+        const float envB = linked ? envA : v.filterEnvB.tick();
+
+        if ((i & 3) == 0)
+        {
+            const float cutoffA = envA * v.cutoffEnvAmountA + v.cutoffBaseA;
+            if (cutoffA != v.lastLog2CutoffA)
+            {
+                v.lastLog2CutoffA = cutoffA;
+                v.lastWarpA = warpedCutoff (cutoffA, internalRate);
+            }
+            v.layerFilterA.setWarpedCutoff (v.lastWarpA);
+
+            if (ownB)
+            {
+                const float cutoffB = envB * v.cutoffEnvAmountB + v.cutoffBaseB;
+                if (cutoffB != v.lastLog2CutoffB)
+                {
+                    v.lastLog2CutoffB = cutoffB;
+                    v.lastWarpB = warpedCutoff (cutoffB, internalRate);
+                }
+                v.layerFilterB.setWarpedCutoff (v.lastWarpB);
+            }
+        }
+
+        // Sources.
+        const auto osc = renderOscillatorPair (v.osc);
+        float sumA = osc.layerA;
+        float sumB = osc.layerB;
+
+        if (v.subLevel > 0.0f)
+        {
+            v.subPhase += v.osc.incrementSub;
+            if (v.subPhase >= 1.0f)
+                v.subPhase -= 1.0f;
+
+            float value;
+            if (v.subSquare)
+                value = (v.subPhase < 0.5f ? 1.0f : -1.0f)
+                        + shortStepResidual (v.subPhase, v.osc.incrementSub)
+                        - shortStepResidual (frac (v.subPhase + 0.5f), v.osc.incrementSub);
+            else
+                value = std::sin (twoPi * v.subPhase);
+
+            (v.subToB ? sumB : sumA) += v.subLevel * value;
+        }
+
+        if (v.noiseLevel > 0.0f)
+        {
+            const float w = 2.0f * v.random.nextFloat() - 1.0f;
+            v.noiseLowpass += (w - v.noiseLowpass) * noiseCoefficient;
+            const float lp = v.noiseLowpass;
+            const float c = v.noiseColour;
+            const float out = c < 0.5f ? (w - 2.5f * lp) * 2.0f * c + 2.5f * lp
+                                       : w - lp * (2.0f * c - 1.0f);
+            (v.noiseToB ? sumB : sumA) += v.noiseLevel * out;
+        }
+
+        if (v.texture.textureOn)
+            (v.texture.textureToB ? sumB : sumA) += renderGrains (v.texture, blockTexture, v.random, grainPositions)
+                                                    * v.texture.textureLevel;
+
+        // Filters, amplitude and pan.
+        const float ampA = v.ampEnvA.tick() * fade;
+
+        if (ownB)
+        {
+            const float ampB = (linked ? v.ampEnvA.output() : v.ampEnvB.tick()) * fade;
+            const float a = v.layerFilterA.process (sumA * v.inputGainA) * v.outputGainA * ampA;
+            outAL[i] += v.panLeft * a;
+            outAR[i] += v.panRight * a;
+            const float b = v.layerFilterB.process (sumB * v.inputGainB) * v.outputGainB * ampB;
+            outBL[i] += v.panLeft * b;
+            outBR[i] += v.panRight * b;
+        }
+        else
+        {
+            if (! linked)
+                v.ampEnvB.tick();
+            const float input = bOwnPath ? sumA : sumA + sumB;
+            const float a = v.layerFilterA.process (input * v.inputGainA) * v.outputGainA * ampA;
+            outAL[i] += v.panLeft * a;
+            outAR[i] += v.panRight * a;
+        }
+
+        v.panLeft += v.panStepLeft;
+        v.panRight += v.panStepRight;
+    }
+}
