@@ -1,0 +1,254 @@
+#include "processor/FactoryPresets.h"
+#include "processor/ParameterTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace
+{
+struct ExpectedRow
+{
+    const char* name;
+    const char* category;
+    size_t pairs;
+    std::vector<int> chord;
+};
+
+// The program list as it must stand: names, categories, number of values and
+// chords, in program order.
+const std::vector<ExpectedRow>& expectedRows()
+{
+    static const std::vector<ExpectedRow> rows {
+        { "INIT", "INIT", 0, {} },
+        { "Glass Bloom", "PAD", 32, {} },
+        { "Warm Analog Pad", "PAD", 23, {} },
+        { "Frozen Air", "PAD", 20, {} },
+        { "Dark Drone", "PAD", 18, {} },
+        { "Shimmer Strings", "PAD", 19, {} },
+        { "Chord Memory Pad", "PAD", 18, { 48, 55, 58, 62, 65 } },
+        { "Split Pluck + Pad", "PAD", 45, {} },
+        { "Cut Lead", "LEAD", 33, {} },
+        { "Sync Scream", "LEAD", 19, {} },
+        { "Poly Brass", "LEAD", 16, {} },
+        { "Glass Bell Keys", "KEYS", 22, {} },
+        { "Pluck", "PLUCK", 18, {} },
+        { "Super Arp", "PLUCK", 14, {} },
+        { "Soft EP", "KEYS", 17, {} },
+        { "FM Bell", "KEYS", 20, {} },
+        { "Send Machine", "PLUCK", 25, {} },
+        { "FM Bass", "BASS", 24, {} },
+        { "Sub Bass", "BASS", 13, {} },
+        { "Etch Line", "BASS", 18, {} },
+        { "Undertow", "BASS", 16, {} },
+        { "Wobble", "BASS", 17, {} },
+        { "Motorik FM Bass", "BASS", 31, {} },
+        { "Etch Squelch", "BASS", 21, {} },
+        { "Concrete Rumble", "BASS", 20, {} },
+        { "Circuit Square", "BASS", 21, {} },
+        { "FM Growl", "BASS", 22, {} },
+        { "Siren", "LEAD", 22, {} },
+        { "Aurora Wall", "LEAD", 18, {} },
+        { "FM Pluck Lead", "LEAD", 25, {} },
+        { "FM Tines", "KEYS", 23, {} },
+        { "FM Organ", "KEYS", 16, {} },
+        { "Glass Marimba", "KEYS", 18, {} },
+        { "Motorik Strings", "PAD", 20, {} },
+        { "Fog Chord", "PAD", 20, { 48, 55, 58, 63 } },
+        { "Deep Space Drone", "PAD", 19, {} },
+        { "Fjord Choir", "PAD", 17, {} },
+        { "Motorik Chord Stab", "PLUCK", 17, { 48, 55, 58, 63 } },
+        { "Sparse Blip", "PLUCK", 20, {} },
+        { "Hearth Organ Stab", "PLUCK", 15, {} },
+        { "Laser Zap", "FX", 15, {} },
+        { "Anvil Hit", "FX", 16, {} },
+        { "Riptide", "BASS", 21, {} },
+        { "Tremor Bass", "BASS", 23, {} },
+        { "Sub Glide", "BASS", 23, {} },
+        { "Halogen Bass", "BASS", 21, {} },
+        { "Ladder Pluck Bass", "BASS", 16, {} },
+        { "Sparse Click Bass", "BASS", 22, {} },
+        { "Halogen Lead", "LEAD", 21, {} },
+        { "Pixel Square", "LEAD", 21, {} },
+        { "Screamer", "LEAD", 21, {} },
+        { "Breath Whistle", "LEAD", 20, {} },
+        { "Reed FM", "KEYS", 21, {} },
+        { "Strike FM", "KEYS", 22, {} },
+        { "Bell Pad Keys", "KEYS", 24, {} },
+        { "Worn Keys", "KEYS", 17, {} },
+        { "Halogen Pad", "PAD", 21, {} },
+        { "Monolith Swell", "PAD", 19, {} },
+        { "Warm Fifths", "PAD", 12, { 48, 55, 60 } },
+        { "Shimmer Air", "PAD", 19, {} },
+        { "Underwater", "PAD", 19, {} },
+        { "Kalimba", "PLUCK", 19, {} },
+        { "Fog Pluck", "PLUCK", 16, {} },
+        { "Harp Pluck", "PLUCK", 16, {} },
+        { "Arp Glass FM", "PLUCK", 20, {} },
+        { "Sub Drop", "FX", 16, {} },
+        { "Alarm", "FX", 12, {} },
+        { "Radio Tuning", "FX", 22, {} },
+        { "Orbit Glass", "ORBIT", 21, {} },
+        { "Orbit Pluck", "ORBIT", 13, {} },
+        { "Orbit Marimba", "ORBIT", 17, {} },
+        { "Orbit Blip Cloud", "ORBIT", 17, {} },
+        { "Orbit Bass Pulse", "ORBIT", 17, {} },
+        { "Orbit Bell Choir", "ORBIT", 16, {} },
+        { "Orbit Motorik Stab", "ORBIT", 17, {} },
+        { "Orbit Kalimba Rain", "ORBIT", 20, {} },
+        { "Hearth Bass", "BASS", 17, {} },
+        { "Skip Wobble", "BASS", 16, {} },
+        { "Motorik Rumble Sub", "BASS", 18, {} },
+        { "Elastic Slap Bass", "BASS", 18, {} },
+        { "Rubber FM Bass", "BASS", 23, {} },
+        { "Distorted Saw Bass", "BASS", 14, {} },
+        { "Lead Brass Saw", "LEAD", 17, {} },
+        { "Pulse Lead PWM", "LEAD", 16, {} },
+        { "Theremin Ghost", "LEAD", 19, {} },
+        { "Etch Lead", "LEAD", 14, {} },
+        { "Stadium Lead", "LEAD", 21, {} },
+        { "Tine FM", "KEYS", 26, {} },
+        { "Toy Piano", "KEYS", 20, {} },
+        { "Poly Synth Keys", "KEYS", 16, {} },
+        { "Vibes FM", "KEYS", 23, {} },
+        { "Aurora", "PAD", 16, {} },
+        { "Analog Strings 80s", "PAD", 13, {} },
+        { "Glass Cathedral", "PAD", 18, {} },
+        { "Dark Matter", "PAD", 19, {} },
+        { "Warm Blanket", "PAD", 14, {} },
+        { "Choir of Saws", "PAD", 15, {} },
+        { "Minor Ninth Pad", "PAD", 10, { 48, 55, 58, 62, 65 } },
+        { "Sus Chord Pad", "PAD", 10, { 48, 53, 55, 60 } },
+        { "Pizzicato", "PLUCK", 13, {} },
+        { "Bubble Pluck", "PLUCK", 17, {} },
+        { "Prism Pluck", "PLUCK", 19, {} },
+        { "Steel Drum", "PLUCK", 17, {} },
+        { "Wind", "FX", 18, {} },
+        { "Mainframe", "FX", 15, {} },
+        { "Thunder Rumble", "FX", 18, {} },
+        { "Riser FM", "FX", 18, {} },
+        { "Noise Riser", "FX", 14, {} },
+    };
+    return rows;
+}
+
+using Pairs = std::vector<std::pair<int, float>>;
+
+Pairs pairsOf (const FactoryPreset& preset)
+{
+    Pairs pairs;
+    for (const auto& v : preset.values)
+        pairs.emplace_back (v.index, v.value);
+    return pairs;
+}
+
+const FactoryPreset* findPreset (const juce::String& name)
+{
+    for (const auto& preset : factoryPresets())
+        if (preset.name == name)
+            return &preset;
+    return nullptr;
+}
+} // namespace
+
+TEST (FactoryPresets, ProgramListHasTheFixedNamesCategoriesCountsAndChords)
+{
+    const auto& presets = factoryPresets();
+    const auto& expected = expectedRows();
+    ASSERT_EQ (presets.size(), 108u);
+    ASSERT_EQ (expected.size(), 108u);
+
+    size_t total = 0;
+    std::map<juce::String, int> perCategory;
+
+    for (size_t i = 0; i < presets.size(); ++i)
+    {
+        SCOPED_TRACE (expected[i].name);
+        EXPECT_EQ (presets[i].name, expected[i].name);
+        EXPECT_EQ (presets[i].category, expected[i].category);
+        EXPECT_EQ (presets[i].values.size(), expected[i].pairs);
+        EXPECT_EQ (presets[i].chord, expected[i].chord);
+        total += presets[i].values.size();
+        ++perCategory[presets[i].category];
+    }
+
+    EXPECT_EQ (total, 2027u);
+    const std::map<juce::String, int> categories { { "INIT", 1 }, { "PAD", 24 }, { "LEAD", 15 }, { "KEYS", 14 },
+                                                   { "PLUCK", 14 }, { "BASS", 22 }, { "FX", 10 }, { "ORBIT", 8 } };
+    EXPECT_EQ (perCategory, categories);
+}
+
+TEST (FactoryPresets, EveryValueIsAPlainValueOfItsParameter)
+{
+    const auto& table = parameterTable();
+
+    for (const auto& preset : factoryPresets())
+    {
+        SCOPED_TRACE (preset.name);
+        std::set<int> seen;
+        bool setsChord = false;
+
+        for (const auto& v : preset.values)
+        {
+            if (v.index < 0 || v.index >= numParameters)
+            {
+                ADD_FAILURE() << "index " << v.index << " outside the table";
+                continue;
+            }
+
+            const auto& spec = table[(size_t) v.index];
+            SCOPED_TRACE (spec.id);
+
+            EXPECT_TRUE (seen.insert (v.index).second) << "named twice";
+            EXPECT_FALSE (v.index >= ParamIndex::orbitRun && v.index <= ParamIndex::orbitOctave) << "ORBIT parameter";
+            EXPECT_TRUE (std::isfinite (v.value));
+            EXPECT_GE (v.value, spec.minValue);
+            EXPECT_LE (v.value, spec.maxValue);
+            if (spec.kind != ParameterKind::Float)
+            {
+                EXPECT_EQ (v.value, std::round (v.value)) << "not a whole number";
+            }
+
+            if (v.index == ParamIndex::padChord)
+                setsChord = (v.value == 1.0f);
+        }
+
+        // Exactly the presets that carry a chord switch CHORD on.
+        EXPECT_EQ (setsChord, ! preset.chord.empty());
+    }
+}
+
+TEST (FactoryPresets, FullyGivenPresetsAreExact)
+{
+    const auto* init = findPreset ("INIT");
+    ASSERT_NE (init, nullptr);
+    EXPECT_EQ (init, &factoryPresets().front());
+    EXPECT_TRUE (init->values.empty());
+    EXPECT_TRUE (init->chord.empty());
+
+    const std::vector<std::pair<const char*, Pairs>> given {
+        { "Glass Bloom", { { 1, 0.15f }, { 10, 1.0f }, { 11, 0.6666667f }, { 16, 1.0f }, { 19, 0.35f }, { 18, 6.0f },
+                           { 28, 1.0f }, { 29, 3500.0f }, { 30, 0.25f }, { 33, 0.2f }, { 35, 1.2f }, { 36, 2.0f },
+                           { 37, 0.85f }, { 38, 4.0f }, { 40, 1.5f }, { 41, 3.0f }, { 42, 0.5f }, { 44, 0.0f },
+                           { 27, 0.35f }, { 49, 2.0f }, { 50, 8.0f }, { 52, 0.6f }, { 90, 0.4f }, { 91, 0.5f },
+                           { 92, 0.6f }, { 95, 0.5f }, { 115, 0.3f }, { 116, 0.8f }, { 117, 6.0f }, { 109, 0.15f },
+                           { 110, 9.0f }, { 99, 0.35f } } },
+        { "Chord Memory Pad", { { 3, 1.0f }, { 4, 0.3f }, { 10, 1.0f }, { 11, 0.33333334f }, { 16, 1.0f }, { 19, 0.3f },
+                                { 29, 1800.0f }, { 33, 0.25f }, { 44, 0.0f }, { 40, 0.4f }, { 41, 2.0f }, { 42, 0.5f },
+                                { 35, 0.4f }, { 38, 3.0f }, { 98, 1.0f }, { 92, 0.5f }, { 95, 0.4f }, { 99, 0.4f } } },
+        { "Orbit Glass", { { 1, 0.0f }, { 11, 0.0f }, { 179, 6.0f }, { 176, 0.2f }, { 66, 3.0f }, { 67, 20.0f },
+                           { 68, 0.35f }, { 44, 1.0f }, { 41, 0.12f }, { 42, 0.0f }, { 33, 0.0f }, { 28, 1.0f },
+                           { 29, 11000.0f }, { 39, 1.0f }, { 36, 0.4f }, { 37, 0.0f }, { 38, 0.3f }, { 109, 0.25f },
+                           { 110, 6.0f }, { 115, 0.3f }, { 117, 5.0f } } },
+    };
+
+    for (const auto& [name, pairs] : given)
+    {
+        SCOPED_TRACE (name);
+        const auto* preset = findPreset (name);
+        ASSERT_NE (preset, nullptr);
+        EXPECT_EQ (pairsOf (*preset), pairs);
+    }
+}
