@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
+// One scheduled note-on or note-off; offset counts samples from the start of
+// the current block and is never negative.
 struct OrbitEvent
 {
     int offset = 0;
@@ -18,9 +20,9 @@ struct OrbitEvent
 // The planets and the state of the ORBIT note generator.
 struct OrbitState
 {
-    std::array<PlanetWord, numPlanets> planets {};
+    PlanetWords planets {};
     std::array<std::atomic<int>, numPlanets> hitCounts {};
-    double displayPosition = 0.0;
+    std::atomic<double> displayPosition { 0.0 }; // read by the orrery's timer
     double sampleRate = 48000.0;
     double ownPosition = 0.0;
     double lastEndPosition = -1.0;

@@ -63,6 +63,8 @@ VeyraKestaProcessor::VeyraKestaProcessor()
 
     parameterSnapshot = parameterDefaults();
 
+    setDefaultPlanets (orbitState.planets, pulsarLayout);
+
     midiMap = std::make_unique<MidiMap> (std::vector<juce::RangedAudioParameter*> (parameters.begin(), parameters.end()),
                                          "VEYRA KESTA");
 

@@ -1,0 +1,72 @@
+#pragma once
+
+// ADSR envelope with two curve generators. SMOOTH (the default) and PUNCH
+// differ in the shape of their exponential segments; only the generator that
+// the curve setting selects runs, the other keeps its stage (and PUNCH its
+// level) until it is selected again. Single precision, per sample, no
+// allocation; coefficients are remade only when a setting changes.
+
+enum EnvelopeStage : int
+{
+    envelopeIdle = 0,
+    envelopeAttack = 1,
+    envelopeDecay = 2,
+    envelopeSustain = 3,
+    envelopeRelease = 4
+};
+
+struct EnvelopeGenerator
+{
+    float lastAttack = -1.0f, lastDecay = -1.0f, lastSustain = -1.0f, lastRelease = -1.0f;
+    double sampleRate = 44100.0;
+    bool dirty = true;
+    EnvelopeStage stage = envelopeIdle;
+    float level = 0.0f;
+    float sustainLevel = 0.0f;
+    float attackCoef = 0.0f, decayCoef = 0.0f, releaseCoef = 0.0f;
+};
+
+struct Envelope
+{
+    EnvelopeGenerator punch;
+    EnvelopeGenerator smooth;
+    bool isPunch = false;
+
+    // Sample rate for both generators; marks both for new coefficients.
+    void prepare (double newSampleRate) noexcept;
+
+    // Times in seconds, sustain 0..1; curve 1 selects PUNCH, anything else SMOOTH.
+    void setParameters (float attack, float decay, float sustain, float release, int curve) noexcept;
+
+    // Advances the running generator by one sample and returns the output.
+    float tick() noexcept;
+
+    bool isActive() const noexcept { return (isPunch ? punch.stage : smooth.stage) != envelopeIdle; }
+    float output() const noexcept { return smooth.level; }
+
+    // Enters the attack from the current level (no jump on a retrigger).
+    void trigger() noexcept
+    {
+        smooth.stage = envelopeAttack;
+
+        if (isPunch)
+            punch.stage = envelopeAttack;
+    }
+
+    void release() noexcept
+    {
+        if (smooth.stage != envelopeIdle)
+            smooth.stage = envelopeRelease;
+
+        if (punch.stage != envelopeIdle)
+            punch.stage = envelopeRelease;
+    }
+
+    void clear() noexcept
+    {
+        smooth.stage = envelopeIdle;
+        smooth.level = 0.0f;
+        punch.stage = envelopeIdle;
+        punch.level = 0.0f;
+    }
+};

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "processor/ParameterTable.h"
+
+#include <cstdint>
+
+namespace juce { class Random; }
+
+// Oscillators of a voice: two morphing oscillators (sine, triangle, saw,
+// square) whose jumps are corrected with band-limited steps, a SUPER stack of
+// seven detuned saws per oscillator, and the per-sample wiring of the pair
+// (FM in both directions, self-feedback, hard sync of B to A). Single
+// precision; nothing here allocates.
+
+struct ShapeWeights
+{
+    float sine = 0.0f, triangle = 0.0f, saw = 0.0f, square = 0.0f;
+};
+
+// Shape 0 is a sine, 1/3 a triangle, 2/3 a saw, 1 a square; values between
+// blend the two neighbours.
+ShapeWeights shapeWeights (float shape) noexcept;
+
+// Two-sample polynomial step residual of a saw at phase p with increment dt;
+// a band-limited saw is 2p - 1 - shortStepResidual (p, dt).
+inline float shortStepResidual (float p, float dt) noexcept
+{
+    if (p < dt)
+    {
+        const float t = p / dt;
+        return 2.0f * t - t * t - 1.0f;
+    }
+
+    if (p > 1.0f - dt)
+    {
+        const float t = (p - 1.0f) / dt;
+        return t * t + 2.0f * t + 1.0f;
+    }
+
+    return 0.0f;
+}
+
+struct Oscillator
+{
+    float phase = 0.0f;          // running phase, cycles 0..1, without the offset
+    float outputPhase = 0.0f;    // read phase of the last sample (phase + offset, wrapped)
+    float lastValue = 0.0f;      // uncorrected value of the last sample (feeds FM and feedback)
+    float sineWeight = 0.0f, triangleWeight = 0.0f, sawWeight = 0.0f, squareWeight = 0.0f;
+    float pulseWidth = 0.5f;     // 0.03..0.97
+    float corrections[8] {};     // correction ring; the output is 4 samples late
+    uint32_t ringIndex = 0;
+    bool wrapped = false;        // the running phase wrapped in the last sample
+    float wrapFraction = 0.0f;   // samples from that wrap to the end of the sample, 1e-6..1
+
+    void setShape (const ShapeWeights& w) noexcept
+    {
+        sineWeight = w.sine;
+        triangleWeight = w.triangle;
+        sawWeight = w.saw;
+        squareWeight = w.square;
+    }
+
+    // A fresh start: ring, index and wrap state cleared, both phases at startPhase.
+    void restart (float startPhase) noexcept;
+
+    // One sample. phaseOffset in cycles (FM and feedback); syncFraction in
+    // (0, 1] resets the phase that many samples before the end of this sample,
+    // 0 or below (callers pass -1) means no sync. Returns the corrected value
+    // of the sample four samples back.
+    float process (float increment, float phaseOffset, float syncFraction) noexcept;
+
+    // Spreads a step of the given height, timeSince samples (0..1) before the
+    // end of the current sample, over the eight ring slots.
+    void addBlep (float height, float timeSince) noexcept;
+
+    float naiveValue (float p) const noexcept;
+
+private:
+    void addCrossingSteps (float from, float advance, float end, float scale) noexcept;
+};
+
+// Seven sounding saws (six side lanes, asymmetric about the centre, and the
+// centre) in two banks of four lanes; the eighth lane runs silently.
+struct SuperStack
+{
+    float phases[8] {};
+    float increments[8] {};
+    float reciprocals[8] {};
+    float weights[8] {};
+    float ratios[8] {};
+    float cachedDetune = -1.0e30f;   // invalid until the first configure
+    float cachedMix = -1.0e30f;
+    float cachedIncrement = -1.0f;
+
+    // Detune 0..1 and mix 0..1, once per control block while SUPER is on.
+    void configure (float detune, float mix) noexcept;
+
+    // One sample at the oscillator increment (no four-sample delay).
+    float process (float increment) noexcept;
+};
+
+// The oscillator part of a voice. The values marked "per block" are set once
+// per control block by updateOscillatorControls (and the increments by the
+// voice's pitch update); the rest is running state.
+struct OscillatorPair
+{
+    Oscillator oscA, oscB;
+    SuperStack superStackA, superStackB;
+    float incrementA = 0.0f, incrementB = 0.0f, incrementSub = 0.0f;   // per block, 0..0.45
+    float levelA = 0.0f, levelB = 0.0f;                                 // per block
+    float fmAtoB = 0.0f, fmBtoA = 0.0f;                                 // per block
+    float feedbackA = 0.0f, feedbackB = 0.0f;                           // per block
+    bool runA = false, runB = false;                                    // per block
+    bool superA = false, superB = false;                                // per block
+    bool syncOn = false;                                                // per block
+    float lastA = 0.0f, prevA = 0.0f, lastB = 0.0f, prevB = 0.0f;       // naive history
+};
+
+// The modulation-matrix sums that the oscillator controls read.
+struct OscillatorModulation
+{
+    float aShape = 0.0f;    // "A SHAPE"
+    float bShape = 0.0f;    // "B SHAPE"
+    float pulseWidth = 0.0f; // "PW"
+    float fm = 0.0f;        // "FM" (A>B)
+    float bLevel = 0.0f;    // "B LEVEL"
+    float detune = 0.0f;    // "DETUNE"
+    float fmBtoA = 0.0f;    // "FM B>A"
+    float feedback = 0.0f;  // "FEEDBACK"
+};
+
+// Once per control block: shapes, pulse widths, FM and feedback amounts,
+// levels, the SUPER, sync and run switches, and the SUPER stacks (configured
+// only while their switch is on). evolve is the EVOLVE depth 0..1, drift the
+// voice's 0.071 Hz drift value, superMixA/B the SUPER mixes after WIDTH.
+void updateOscillatorControls (OscillatorPair& pair, const ParameterSnapshot& params,
+                               const OscillatorModulation& mod, float evolve, float drift,
+                               float superMixA, float superMixB) noexcept;
+
+// A voice starting from silence: oscillator A, oscillator B, then the eight
+// lanes of stack A and the eight of stack B get random phases from
+// successive nextFloat draws of the voice's generator, in that order.
+void startOscillatorsFresh (OscillatorPair& pair, juce::Random& random) noexcept;
+
+struct OscillatorOutput
+{
+    float layerA = 0.0f, layerB = 0.0f;
+};
+
+// One sample of both oscillators: layer A and layer B contributions.
+OscillatorOutput renderOscillatorPair (OscillatorPair& pair) noexcept;
