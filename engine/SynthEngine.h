@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ChordMemory.h"
 #include "engine/TextureSample.h"
 #include "processor/ParameterTable.h"
 
@@ -10,4 +11,5 @@ struct SynthEngine
 {
     ParameterSnapshot params = parameterDefaults();
     std::atomic<TextureSample*> textureSample { nullptr };
+    ChordMemory chordMemory;
 };

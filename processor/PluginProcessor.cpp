@@ -1,6 +1,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "processor/FactoryPresets.h"
+#include "processor/TextureLoading.h"
 #include "ui/editor/PluginEditor.h"
 
 #include <cmath>
@@ -67,6 +68,7 @@ VeyraKestaProcessor::VeyraKestaProcessor()
 
     midiMap = std::make_unique<MidiMap> (std::vector<juce::RangedAudioParameter*> (parameters.begin(), parameters.end()),
                                          "VEYRA KESTA");
+    midiMap->readFile();
 
     startTimer (100);
 }
@@ -76,9 +78,7 @@ VeyraKestaProcessor::~VeyraKestaProcessor()
     stopTimer();
     engine.textureSample.store (nullptr);
 
-    for (auto& retired : retiredSamples)
-        delete retired.sample;
-    retiredSamples.clear();
+    destroyRetiredSamples (retiredSamples);
 }
 
 const juce::String VeyraKestaProcessor::getName() const { return "VEYRA KESTA"; }
@@ -119,15 +119,16 @@ const juce::String VeyraKestaProcessor::getProgramName (int index)
 
 void VeyraKestaProcessor::changeProgramName (int, const juce::String&) {}
 
-void VeyraKestaProcessor::getStateInformation (juce::MemoryBlock&) {}
-void VeyraKestaProcessor::setStateInformation (const void*, int) {}
 
 bool VeyraKestaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
-void VeyraKestaProcessor::timerCallback() {}
+void VeyraKestaProcessor::timerCallback()
+{
+    purgeRetiredSamples();
+}
 
 void VeyraKestaProcessor::loadFactoryPreset (int index)
 {

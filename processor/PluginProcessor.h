@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // The processor that both deliverables create: parameters, state, MIDI learn,
@@ -45,6 +46,63 @@ public:
     void timerCallback() override;
 
     void loadFactoryPreset (int index);
+
+    //==========================================================================
+    // Material, undo steps, plug-in state, user presets and texture loading.
+    //
+    // messageLock guards everything here that the audio thread never reads:
+    // the material strings (presetName, texturePath, missingTexturePath), the
+    // roll members (originalValues, hasOriginal, lastRoll, atOriginal),
+    // currentProgram, textureSample and retiredSamples, and the undo history
+    // that these operations record into. Every operation below takes it, on
+    // whatever thread it runs (the host may restore a state on its own thread
+    // while the message thread applies a preset); the editor takes it around
+    // undo, redo and its own reads of those members. The audio thread never
+    // takes it. It is recursive because the steps nest: an undo runs
+    // applyMaterial, which loads a texture. Lock order: messageLock before the
+    // value-tree state's own lock.
+    std::recursive_mutex messageLock;
+
+    // The non-parameter part of a sound.
+    struct Material
+    {
+        std::vector<int> chord;
+        juce::String orbit;
+        juce::String texture;
+        juce::String presetName;
+        int program = 0;
+    };
+
+    Material captureMaterial();
+    juce::String effectiveTexturePath();
+    ParameterSnapshot currentParameterValues() const;
+
+    void applyParameterSnapshot (const ParameterSnapshot& values, const juce::String& transactionName);
+    void addMaterialStep (const Material& before);
+    void applyMaterial (const Material& material);
+    void applyRandomRoll (const ParameterSnapshot& rolled, const juce::String& summary);
+    juce::StringArray applyReset (const juce::StringArray& groups);
+
+    juce::ValueTree createStateTree();
+    static Material materialFromTree (const juce::ValueTree& tree, const Material& base);
+    static juce::File presetsFolder();
+    // The SAVE steps: writes the state (without the MIDI map) to the file with
+    // the extension ".veyrakesta". presetName takes the file's name only when
+    // the file was written; the result says which.
+    bool writeUserPreset (const juce::File& chosenFile);
+    // The preset menu's reading steps: one undo step named after the file.
+    // False, with nothing changed, for a file that is unreadable, too large,
+    // not XML or of another root type.
+    bool readUserPreset (const juce::File& file);
+
+    // Texture samples: loading publishes a new sample to the engine; a
+    // replaced one is kept in retiredSamples and deleted by the timer once it
+    // is more than 2000 ms old (measured with millisecondClock, which tests
+    // may replace).
+    bool loadTextureFile (const juce::File& file);
+    void retireTexture();
+    void purgeRetiredSamples();
+    juce::uint32 (*millisecondClock)() = &juce::Time::getMillisecondCounter;
 
     // Members are plain public fields: the engine, the editor and the pages
     // read and write them directly.

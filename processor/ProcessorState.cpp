@@ -1,0 +1,194 @@
+#include "processor/Material.h"
+#include "processor/PluginProcessor.h"
+#include "processor/SafeReading.h"
+
+#include <map>
+
+namespace
+{
+    using Lock = std::lock_guard<std::recursive_mutex>;
+
+    const juce::Identifier stateType { "VEYRA_KESTA" };
+    const juce::Identifier mapType { "MIDI_MAP" };
+    const juce::Identifier presetNameId { "presetName" };
+    const juce::Identifier versionId { "version" };
+    const juce::Identifier chordId { "chord" };
+    const juce::Identifier orbitId { "orbit" };
+    const juce::Identifier textureId { "texture" };
+    const juce::Identifier idId { "id" };
+    const juce::Identifier valueId { "value" };
+
+    const char* const productName = "VEYRA KESTA";
+    const char* const presetExtension = ".veyrakesta";
+
+    juce::String chordText (const ChordMemory& memory)
+    {
+        const int n = juce::jlimit (0, (int) ChordMemory::maxNotes, memory.count.load());
+        juce::StringArray notes;
+        for (int i = 0; i < n; ++i)
+            notes.add (juce::String (memory.notes[(size_t) i].load()));
+        return notes.joinIntoString (" ");
+    }
+
+    int parameterIndexForId (const juce::String& id)
+    {
+        static const std::map<juce::String, int> indices = []
+        {
+            std::map<juce::String, int> m;
+            const auto& table = parameterTable();
+            for (size_t i = 0; i < table.size(); ++i)
+                m.emplace (table[i].id, (int) i);
+            return m;
+        }();
+
+        const auto it = indices.find (id);
+        return it != indices.end() ? it->second : -1;
+    }
+}
+
+juce::ValueTree VeyraKestaProcessor::createStateTree()
+{
+    Lock lock (messageLock);
+
+    auto tree = valueTreeState.copyState();
+    tree.setProperty (presetNameId, presetName, nullptr);
+    tree.setProperty (versionId, "0.1.241", nullptr);
+    tree.setProperty (chordId, chordText (engine.chordMemory), nullptr);
+    tree.setProperty (orbitId, planetsToString (orbitState.planets), nullptr);
+    tree.setProperty (textureId, effectiveTexturePath(), nullptr);
+    return tree;
+}
+
+VeyraKestaProcessor::Material VeyraKestaProcessor::materialFromTree (const juce::ValueTree& tree, const Material& base)
+{
+    Material m = base;
+
+    m.chord.clear();
+    juce::StringArray pieces;
+    pieces.addTokens (tree[chordId].toString(), " ", "");
+    for (const auto& piece : pieces)
+    {
+        if (piece.isNotEmpty())
+            m.chord.push_back (parseLeadingIntegerClamped (piece, std::numeric_limits<int>::min(),
+                                                           std::numeric_limits<int>::max()));
+    }
+
+    if (tree.hasProperty (orbitId))
+        m.orbit = tree[orbitId].toString();
+
+    m.texture = tree[textureId].toString();
+    m.presetName = tree.getProperty (presetNameId, "INIT").toString();
+    return m;
+}
+
+juce::File VeyraKestaProcessor::presetsFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userMusicDirectory)
+        .getChildFile ("Tessary Labs")
+        .getChildFile (productName)
+        .getChildFile ("Presets");
+}
+
+void VeyraKestaProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    Lock lock (messageLock);
+
+    auto tree = createStateTree();
+    tree.appendChild (midiMap->toTree(), nullptr);
+
+    if (auto xml = tree.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void VeyraKestaProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // Checks the header and the stored length and parses the text; no file is
+    // ever opened for the document's DOCTYPE.
+    auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr)
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return;
+
+    Lock lock (messageLock);
+
+    auto map = tree.getChildWithName (mapType);
+    if (map.isValid())
+        tree.removeChild (map, nullptr);
+
+    if (tree.hasType (stateType))
+    {
+        valueTreeState.replaceState (tree);
+        presetName = tree.getProperty (presetNameId, "INIT").toString();
+
+        const auto base = captureMaterial();
+        applyMaterial (materialFromTree (tree, base));
+
+        hasOriginal = false;
+        atOriginal = false;
+    }
+
+    if (map.isValid())
+        midiMap->readTree (map, true);
+}
+
+bool VeyraKestaProcessor::writeUserPreset (const juce::File& chosenFile)
+{
+    if (chosenFile == juce::File())
+        return false;
+
+    const auto file = chosenFile.withFileExtension (presetExtension);
+    const auto name = file.getFileNameWithoutExtension();
+
+    Lock lock (messageLock);
+
+    auto tree = createStateTree();
+    tree.setProperty (presetNameId, name, nullptr);
+
+    auto xml = tree.createXml();
+    if (xml == nullptr || ! file.getParentDirectory().createDirectory() || ! xml->writeTo (file))
+        return false;
+
+    presetName = name;
+    return true;
+}
+
+bool VeyraKestaProcessor::readUserPreset (const juce::File& file)
+{
+    auto xml = readXmlFile (file);
+    if (xml == nullptr)
+        return false;
+
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.hasType (stateType))
+        return false;
+
+    auto values = parameterDefaults();
+    for (const auto& child : tree)
+    {
+        if (! child.hasProperty (idId) || ! child.hasProperty (valueId))
+            continue;
+
+        const int index = parameterIndexForId (child[idId].toString());
+        if (index >= 0)
+            values[(size_t) index] = (float) child[valueId].toString().getDoubleValue();
+    }
+
+    const auto name = file.getFileNameWithoutExtension();
+
+    Lock lock (messageLock);
+
+    const auto before = captureMaterial();
+    applyParameterSnapshot (values, makeTransactionName ("PRESET  " + name));
+
+    auto material = materialFromTree (tree, before);
+    material.presetName = name;
+    applyMaterial (material);
+    addMaterialStep (before);
+
+    hasOriginal = false;
+    atOriginal = false;
+    return true;
+}

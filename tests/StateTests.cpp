@@ -1,0 +1,445 @@
+#include "TestSupport.h"
+
+#include "processor/Material.h"
+#include "processor/TextureLoading.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <thread>
+
+namespace
+{
+    juce::MemoryBlock stateOf (VeyraKestaProcessor& p)
+    {
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+        return block;
+    }
+
+    void restore (VeyraKestaProcessor& p, const juce::MemoryBlock& block)
+    {
+        p.setStateInformation (block.getData(), (int) block.getSize());
+    }
+
+    juce::String xmlTextOf (const juce::MemoryBlock& block)
+    {
+        return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+    }
+
+    juce::MemoryBlock blockFromXml (const juce::String& xml)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), block);
+        return block;
+    }
+
+    void setChord (VeyraKestaProcessor& p, std::vector<int> notes)
+    {
+        VeyraKestaProcessor::Material m = p.captureMaterial();
+        m.chord = std::move (notes);
+        p.applyMaterial (m);
+    }
+
+    std::vector<int> chordOf (VeyraKestaProcessor& p)
+    {
+        return p.captureMaterial().chord;
+    }
+
+    juce::File writeTestWav (const juce::String& name)
+    {
+        auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("veyra-state-tests").getChildFile (name);
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::WavAudioFormat wav;
+        auto stream = std::make_unique<juce::FileOutputStream> (file);
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 1, 16, {}, 0));
+        stream.release();
+        juce::AudioBuffer<float> buffer (1, 2000);
+        for (int i = 0; i < 2000; ++i)
+            buffer.setSample (0, i, 0.5f * std::sin (0.03f * (float) i));
+        writer->writeFromAudioSampleBuffer (buffer, 0, 2000);
+        return file;
+    }
+
+    // Makes a processor whose state differs from a fresh one in every part.
+    void makeInteresting (VeyraKestaProcessor& p)
+    {
+        setPlain (p, ParamIndex::filterCutoff, 3500.0f);
+        setPlain (p, ParamIndex::oscASemi, -5.0f);
+        setPlain (p, ParamIndex::voiceMode, 2.0f);
+        setPlain (p, ParamIndex::masterVolume, 0.3f);
+        setPlain (p, ParamIndex::orbitRate, 2.0f);
+        setChord (p, { 48, 55, 62 });
+        planetsFromString (p.orbitState.planets, "1,2,3;3,63,15");
+        p.presetName = "Dark Pad";
+        p.midiMap->links[130].store (ParamIndex::filterCutoff + 1);
+    }
+
+    std::vector<float> render (VeyraKestaProcessor& p)
+    {
+        p.prepareToPlay (48000.0, 256);
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        std::vector<float> out;
+        for (int block = 0; block < 8; ++block)
+        {
+            midi.clear();
+            if (block == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+            p.processBlock (buffer, midi);
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 256);
+            out.insert (out.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + 256);
+        }
+        return out;
+    }
+}
+
+using PluginState = JuceTest;
+
+TEST_F (PluginState, FreshBlockLayout)
+{
+    auto p = makeProcessor();
+    const auto block = stateOf (*p);
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) bytes, 4), "VC2!");
+    const auto n = juce::ByteOrder::littleEndianInt (bytes + 4);
+    EXPECT_EQ ((size_t) n + 9, block.getSize());
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const auto text = xmlTextOf (block);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <VEYRA_KESTA presetName=\"INIT\" version=\"0.1.241\" chord=\"\" orbit=\"2,0,0;2,16,2;2,32,4;2,48,2;0,16,4;0,48,6;3,0,0\" texture=\"\">"))
+        << text.substring (0, 200);
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+
+    auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 195);
+    int params = 0;
+    for (auto* child : xml->getChildIterator())
+        params += child->hasTagName ("PARAM") && child->hasAttribute ("id") && child->hasAttribute ("value") ? 1 : 0;
+    EXPECT_EQ (params, 194);
+    auto* last = xml->getChildElement (194);
+    EXPECT_TRUE (last->hasTagName ("MIDI_MAP"));
+    EXPECT_EQ (last->getNumChildElements(), 0);
+}
+
+TEST_F (PluginState, SaveRestoreSaveIsExact)
+{
+    auto source = makeProcessor();
+    makeInteresting (*source);
+    const auto first = stateOf (*source);
+
+    // Restored before prepareToPlay.
+    auto copy = makeProcessor();
+    restore (*copy, first);
+    EXPECT_EQ (copy->presetName, "Dark Pad");
+    EXPECT_EQ (chordOf (*copy), (std::vector<int> { 48, 55, 62 }));
+    EXPECT_EQ (planetsToString (copy->orbitState.planets), "1,2,3;3,63,15");
+    EXPECT_NEAR (copy->rawParameterValues[ParamIndex::filterCutoff]->load(), 3500.0f, 1e-2f);
+    EXPECT_EQ (copy->rawParameterValues[ParamIndex::oscASemi]->load(), -5.0f);
+    EXPECT_EQ (copy->midiMap->links[130].load(), ParamIndex::filterCutoff + 1);
+    EXPECT_EQ (copy->getCurrentProgram(), 0);
+
+    const auto second = stateOf (*copy);
+    EXPECT_EQ (second, first) << xmlTextOf (first) << "\n" << xmlTextOf (second);
+
+    // A third generation stays the same too, and both play the same.
+    auto third = makeProcessor();
+    restore (*third, second);
+    EXPECT_EQ (stateOf (*third), first);
+    EXPECT_EQ (render (*copy), render (*third));
+}
+
+TEST_F (PluginState, ForeignAndBrokenBlocksChangeNothing)
+{
+    auto p = makeProcessor();
+    makeInteresting (*p);
+    ASSERT_TRUE (p->midiMap->save());
+    const auto before = stateOf (*p);
+    const auto mapText = p->midiMap->mapFile().loadFileAsString();
+
+    auto wrongMagic = before;
+    static_cast<char*> (wrongMagic.getData())[2] ^= 1;
+    auto zeroLength = before;
+    juce::ByteOrder::littleEndianInt (zeroLength.getData());
+    std::fill (static_cast<char*> (zeroLength.getData()) + 4, static_cast<char*> (zeroLength.getData()) + 8, 0);
+    auto negativeLength = before;
+    std::fill (static_cast<char*> (negativeLength.getData()) + 4, static_cast<char*> (negativeLength.getData()) + 8, (char) 0xff);
+    const juce::MemoryBlock truncated (before.getData(), before.getSize() / 2);
+    const juce::MemoryBlock eightBytes (before.getData(), 8);
+    const auto notXml = blockFromXml ("<a/>").toString().replace ("<a/>", "<<<");
+
+    const std::vector<std::pair<const char*, juce::MemoryBlock>> cases {
+        { "empty", juce::MemoryBlock() },
+        { "eight bytes", eightBytes },
+        { "wrong magic", wrongMagic },
+        { "zero length", zeroLength },
+        { "negative length", negativeLength },
+        { "truncated", truncated },
+        { "other root", blockFromXml ("<SOMETHING presetName=\"X\"><PARAM id=\"filter_cutoff\" value=\"20\"/></SOMETHING>") },
+        { "not xml", juce::MemoryBlock (notXml.toRawUTF8(), notXml.getNumBytesAsUTF8()) },
+    };
+
+    for (const auto& [name, block] : cases)
+    {
+        p->setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_EQ (stateOf (*p), before) << name;
+        EXPECT_EQ (p->midiMap->mapFile().loadFileAsString(), mapText) << name;
+    }
+
+    p->setStateInformation (nullptr, 0);
+    EXPECT_EQ (stateOf (*p), before);
+}
+
+TEST_F (PluginState, RestoredMapReplacesTheGlobalMap)
+{
+    auto p = makeProcessor();
+    makeInteresting (*p);
+    const auto withLink = stateOf (*p);
+
+    // Another root type still brings its map, and only that.
+    p->midiMap->links[5].store (3);
+    const auto paramsBefore = p->currentParameterValues();
+    const auto foreign = blockFromXml ("<OTHER presetName=\"X\"><MIDI_MAP><LINK channel=\"1\" cc=\"9\" action=\"0\"/></MIDI_MAP></OTHER>");
+    restore (*p, foreign);
+    EXPECT_EQ (p->currentParameterValues(), paramsBefore);
+    EXPECT_EQ (p->presetName, "Dark Pad");
+    for (int s = 0; s < midiMapSlots; ++s)
+        EXPECT_EQ (p->midiMap->links[(size_t) s].load(), s == 9 ? midiActionBase + 1 : 0) << s;
+
+    auto reader = makeProcessor();
+    EXPECT_EQ (reader->midiMap->links[9].load(), midiActionBase + 1);
+
+    // A state saved without links empties the map and its file.
+    auto empty = makeProcessor();
+    for (auto& l : empty->midiMap->links)
+        l.store (0);
+    const auto noLinks = stateOf (*empty);
+    restore (*p, withLink);
+    EXPECT_EQ (p->midiMap->links[130].load(), ParamIndex::filterCutoff + 1);
+    restore (*p, noLinks);
+    for (const auto& l : p->midiMap->links)
+        EXPECT_EQ (l.load(), 0);
+    EXPECT_FALSE (p->midiMap->mapFile().loadFileAsString().contains ("LINK"));
+}
+
+TEST_F (PluginState, RestoreAppliesMaterialAndClearsHistory)
+{
+    auto p = makeProcessor();
+    auto sampleFile = writeTestWav ("state.wav");
+    ASSERT_TRUE (p->loadTextureFile (sampleFile));
+    p->hasOriginal = true;
+    p->atOriginal = true;
+    p->applyParameterSnapshot (parameterDefaults(), "X");
+    setPlain (*p, ParamIndex::drift, 0.9f);
+    p->valueTreeState.copyState();
+    ASSERT_TRUE (p->undoManager.canUndo());
+
+    // Absent presetName and orbit, empty texture.
+    restore (*p, blockFromXml ("<VEYRA_KESTA chord=\"60  64 x 200 -3\" texture=\"\"><PARAM id=\"drift\" value=\"0.25\"/><PARAM id=\"nope\" value=\"1\"/></VEYRA_KESTA>"));
+    EXPECT_EQ (p->presetName, "INIT");
+    EXPECT_EQ (planetsToString (p->orbitState.planets), "2,0,0;2,16,2;2,32,4;2,48,2;0,16,4;0,48,6;3,0,0");
+    EXPECT_EQ (chordOf (*p), (std::vector<int> { 60, 64, 0, 127, 0 }));
+    EXPECT_EQ (p->engine.textureSample.load(), nullptr);
+    EXPECT_TRUE (p->texturePath.isEmpty());
+    EXPECT_NEAR (p->rawParameterValues[ParamIndex::drift]->load(), 0.25f, 1e-6f);
+    EXPECT_FALSE (p->undoManager.canUndo());
+    EXPECT_FALSE (p->hasOriginal);
+    EXPECT_FALSE (p->atOriginal);
+
+    // A texture that loads, then one that does not: it is kept as missing and
+    // written back.
+    restore (*p, blockFromXml ("<VEYRA_KESTA texture=\"" + sampleFile.getFullPathName() + "\"/>"));
+    EXPECT_NE (p->engine.textureSample.load(), nullptr);
+    EXPECT_EQ (p->texturePath, sampleFile.getFullPathName());
+
+    restore (*p, blockFromXml ("<VEYRA_KESTA texture=\"/nowhere/gone.wav\"/>"));
+    EXPECT_EQ (p->engine.textureSample.load(), nullptr);
+    EXPECT_EQ (p->missingTexturePath, "/nowhere/gone.wav");
+    EXPECT_TRUE (xmlTextOf (stateOf (*p)).contains ("texture=\"/nowhere/gone.wav\""));
+
+    // A relative path is never resolved against the working folder.
+    restore (*p, blockFromXml ("<VEYRA_KESTA texture=\"state.wav\"/>"));
+    EXPECT_EQ (p->engine.textureSample.load(), nullptr);
+    EXPECT_EQ (p->missingTexturePath, "state.wav");
+}
+
+TEST_F (PluginState, ChordTextReading)
+{
+    const std::vector<std::pair<juce::String, std::vector<int>>> cases {
+        { "60 64 67", { 60, 64, 67 } },
+        { "60  64", { 60, 64 } },
+        { "a", { 0 } },
+        { " 61x 62", { 61, 62 } },
+        { "1 2 3 4 5 6 7 8 9 10", { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 } },
+        { "99999999999 -99999999999", { std::numeric_limits<int>::max(), std::numeric_limits<int>::min() } },
+        { "", {} },
+    };
+
+    VeyraKestaProcessor::Material base;
+    base.chord = { 1, 2 };
+    base.orbit = "0,0,0";
+    base.program = 7;
+
+    for (const auto& [text, notes] : cases)
+    {
+        juce::ValueTree tree ("VEYRA_KESTA");
+        tree.setProperty ("chord", text, nullptr);
+        const auto m = VeyraKestaProcessor::materialFromTree (tree, base);
+        EXPECT_EQ (m.chord, notes) << text;
+        EXPECT_EQ (m.orbit, "0,0,0");
+        EXPECT_EQ (m.program, 7);
+        EXPECT_EQ (m.presetName, "INIT");
+    }
+
+    // Applied, the chord keeps eight notes clamped to 0..127.
+    auto p = makeProcessor();
+    setChord (*p, { 1, 2, 3, 4, 5, 6, 7, 200, 9, 10 });
+    EXPECT_EQ (chordOf (*p), (std::vector<int> { 1, 2, 3, 4, 5, 6, 7, 127 }));
+}
+
+TEST_F (PluginState, UserPresetFiles)
+{
+    auto p = makeProcessor();
+    makeInteresting (*p);
+    const auto folder = VeyraKestaProcessor::presetsFolder();
+    EXPECT_EQ (folder.getFileName(), "Presets");
+    EXPECT_FALSE (folder.exists()); // computed, not created
+
+    ASSERT_TRUE (p->writeUserPreset (folder.getChildFile ("Dark Pad.txt")));
+    const auto file = folder.getChildFile ("Dark Pad.veyrakesta");
+    ASSERT_TRUE (file.existsAsFile());
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VEYRA_KESTA presetName=\"Dark Pad\""));
+    EXPECT_FALSE (text.contains ("MIDI_MAP"));
+    EXPECT_EQ (p->presetName, "Dark Pad");
+
+    // Loaded under another name, it is named after the file.
+    const auto bright = folder.getChildFile ("Bright Pad.veyrakesta");
+    ASSERT_TRUE (file.copyFileTo (bright));
+    auto q = makeProcessor();
+    setPlain (*q, ParamIndex::orbitRate, 3.0f);
+    q->hasOriginal = true;
+    ASSERT_TRUE (q->readUserPreset (bright));
+    EXPECT_EQ (q->presetName, "Bright Pad");
+    EXPECT_EQ (chordOf (*q), (std::vector<int> { 48, 55, 62 }));
+    EXPECT_NEAR (q->rawParameterValues[ParamIndex::filterCutoff]->load(), 3500.0f, 1e-2f);
+    EXPECT_EQ (q->rawParameterValues[ParamIndex::orbitRate]->load(), 2.0f); // the file's ORBIT values too
+    EXPECT_FALSE (q->hasOriginal);
+    EXPECT_EQ (transactionLabel (q->undoManager.getUndoDescription()), "PRESET  Bright Pad");
+
+    // A file naming one parameter sets every other one to its default.
+    const auto single = folder.getChildFile ("Single.veyrakesta");
+    single.replaceWithText ("<VEYRA_KESTA><PARAM id=\"filter_cutoff\" value=\"640\"/><X id=\"glide\" value=\"nonsense\"/></VEYRA_KESTA>");
+    ASSERT_TRUE (q->readUserPreset (single));
+    auto expected = parameterDefaults();
+    expected[ParamIndex::filterCutoff] = 640.0f;
+    expected[ParamIndex::glide] = 0.0f;
+    const auto values = q->currentParameterValues();
+    for (int i = 0; i < numParameters; ++i)
+        EXPECT_NEAR (values[(size_t) i], expected[(size_t) i], 1e-3f * (1.0f + std::abs (expected[(size_t) i]))) << i;
+    EXPECT_EQ (planetsToString (q->orbitState.planets), "1,2,3;3,63,15"); // no orbit attribute: planets stay
+
+    // Files that are not presets change nothing.
+    const auto stateBefore = stateOf (*q);
+    const auto other = folder.getChildFile ("Other.veyrakesta");
+    other.replaceWithText ("<SOMETHING/>");
+    EXPECT_FALSE (q->readUserPreset (other));
+    other.replaceWithText ("plain text, no XML");
+    EXPECT_FALSE (q->readUserPreset (other));
+    EXPECT_FALSE (q->readUserPreset (folder.getChildFile ("Missing.veyrakesta")));
+    EXPECT_EQ (stateOf (*q), stateBefore);
+}
+
+TEST_F (PluginState, FailedPresetSaveIsReported)
+{
+    auto p = makeProcessor();
+    auto blocker = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("veyra-not-a-folder");
+    blocker.replaceWithText ("a file where a folder should be");
+
+    EXPECT_FALSE (p->writeUserPreset (blocker.getChildFile ("Sub").getChildFile ("Lost.veyrakesta")));
+    EXPECT_EQ (p->presetName, "INIT");
+    EXPECT_FALSE (p->writeUserPreset (juce::File()));
+    EXPECT_EQ (p->presetName, "INIT");
+    blocker.deleteFile();
+}
+
+TEST_F (PluginState, PresetWithExternalEntityReadsNothingElse)
+{
+    auto secret = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("veyra-secret-name.txt");
+    secret.replaceWithText ("SECRET-CONTENT");
+
+    const auto file = VeyraKestaProcessor::presetsFolder().getChildFile ("Entity.veyrakesta");
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText ("<?xml version=\"1.0\"?>\n<!DOCTYPE VEYRA_KESTA [ <!ENTITY ext SYSTEM \"" + secret.getFullPathName()
+                          + "\"> ]>\n<VEYRA_KESTA presetName=\"&ext;\" chord=\"60\" texture=\"&ext;\"/>");
+
+    auto p = makeProcessor();
+    p->readUserPreset (file);
+    EXPECT_FALSE (xmlTextOf (stateOf (*p)).contains ("SECRET-CONTENT"));
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("X"), block);
+    const auto doc = file.loadFileAsString();
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) doc.getNumBytesAsUTF8());
+    out << doc;
+    out.writeByte (0);
+    p->setStateInformation (out.getData(), (int) out.getDataSize());
+    EXPECT_FALSE (xmlTextOf (stateOf (*p)).contains ("SECRET-CONTENT"));
+    secret.deleteFile();
+}
+
+TEST_F (PluginState, ConcurrentRestoresAndSnapshots)
+{
+    auto p = makeProcessor();
+    auto sampleFile = writeTestWav ("concurrent.wav");
+
+    std::vector<juce::MemoryBlock> blocks;
+    for (int k = 0; k < 3; ++k)
+    {
+        auto source = makeProcessor();
+        setPlain (*source, ParamIndex::filterCutoff, 500.0f + 1000.0f * (float) k);
+        setChord (*source, { 60 + k });
+        if (k == 1)
+            ASSERT_TRUE (source->loadTextureFile (sampleFile));
+        source->presetName = "S" + juce::String (k);
+        blocks.push_back (stateOf (*source));
+    }
+
+    std::atomic<bool> stop { false };
+    std::thread host ([&]
+    {
+        for (int i = 0; ! stop.load(); ++i)
+        {
+            restore (*p, blocks[(size_t) (i % 3)]);
+            juce::MemoryBlock out;
+            p->getStateInformation (out);
+        }
+    });
+
+    for (int i = 0; i < 300; ++i)
+    {
+        auto values = parameterDefaults();
+        values[ParamIndex::drift] = (float) (i % 10) / 10.0f;
+        p->applyRandomRoll (values, "ALL");
+        p->applyReset ({ "SAMPLE", "CHORD", "OSC" });
+        {
+            std::lock_guard<std::recursive_mutex> lock (p->messageLock);
+            p->undoManager.undo();
+        }
+        p->purgeRetiredSamples();
+    }
+
+    stop.store (true);
+    host.join();
+
+    // Ends in a consistent state: a last restore gives its block back.
+    restore (*p, blocks[1]);
+    auto check = makeProcessor();
+    restore (*check, blocks[1]);
+    EXPECT_EQ (stateOf (*p), stateOf (*check));
+}
