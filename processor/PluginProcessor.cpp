@@ -130,12 +130,6 @@ void VeyraKestaProcessor::timerCallback()
     purgeRetiredSamples();
 }
 
-void VeyraKestaProcessor::loadFactoryPreset (int index)
-{
-    if ((unsigned) index >= (unsigned) factoryPresets().size())
-        return;
-}
-
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new VeyraKestaProcessor();

@@ -1,7 +1,9 @@
+#include "TestSupport.h"
 #include "processor/FactoryPresets.h"
+#include "processor/Material.h"
 #include "processor/ParameterTable.h"
 
-#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
 #include <map>
@@ -251,4 +253,157 @@ TEST (FactoryPresets, FullyGivenPresetsAreExact)
         ASSERT_NE (preset, nullptr);
         EXPECT_EQ (pairsOf (*preset), pairs);
     }
+}
+
+//==============================================================================
+namespace
+{
+// Plain values survive the trip through the normalised parameter only up to
+// float rounding of the range.
+void expectPlainValues (VeyraKestaProcessor& p, const ParameterSnapshot& expected)
+{
+    const auto& table = parameterTable();
+    const auto actual = p.currentParameterValues();
+    for (size_t i = 0; i < (size_t) numParameters; ++i)
+        EXPECT_NEAR (actual[i], expected[i], 1.0e-5f * (table[i].maxValue - table[i].minValue)) << table[i].id;
+}
+
+std::vector<int> chordOf (VeyraKestaProcessor& p)
+{
+    return p.captureMaterial().chord;
+}
+
+juce::String lastStepLabel (VeyraKestaProcessor& p)
+{
+    return transactionLabel (p.undoManager.getUndoDescription());
+}
+
+juce::File writeTestWav()
+{
+    auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("veyra-preset-tests.wav");
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    auto stream = std::make_unique<juce::FileOutputStream> (file);
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 1, 16, {}, 0));
+    stream.release();
+    juce::AudioBuffer<float> buffer (1, 2000);
+    for (int i = 0; i < 2000; ++i)
+        buffer.setSample (0, i, 0.5f * std::sin (0.03f * (float) i));
+    writer->writeFromAudioSampleBuffer (buffer, 0, 2000);
+    return file;
+}
+
+// A value for each ORBIT parameter that differs from its default.
+const std::vector<std::pair<int, float>> orbitSettings {
+    { ParamIndex::orbitRun, 1.0f }, { ParamIndex::orbitRate, 4.0f }, { ParamIndex::orbitBeams, 3.0f },
+    { ParamIndex::orbitGate, 0.3f }, { ParamIndex::orbitSwing, 0.4f }, { ParamIndex::orbitGravity, 0.5f },
+    { ParamIndex::orbitVelocity, 0.6f }, { ParamIndex::orbitSource, 0.0f }, { ParamIndex::orbitLatch, 0.0f },
+    { ParamIndex::orbitRoot, 5.0f }, { ParamIndex::orbitScale, 6.0f }, { ParamIndex::orbitOctave, -1.0f },
+};
+} // namespace
+
+using FactoryPresetLoading = JuceTest;
+
+TEST_F (FactoryPresetLoading, InitRestoresEveryDefaultButOrbitAndUnloadsTheSample)
+{
+    auto p = makeProcessor();
+    p->loadFactoryPreset (6); // a chord preset
+    p->loadFactoryPreset (7); // many values on both layers
+    setPlain (*p, ParamIndex::masterVolume, 0.4f);
+    for (const auto& [index, value] : orbitSettings)
+        setPlain (*p, index, value);
+    planetsFromString (p->orbitState.planets, "1,2,3;3,63,15");
+    const auto planets = planetsToString (p->orbitState.planets);
+    ASSERT_TRUE (p->loadTextureFile (writeTestWav()));
+    p->hasOriginal = p->atOriginal = true;
+
+    p->loadFactoryPreset (0);
+
+    auto expected = parameterDefaults();
+    for (const auto& [index, value] : orbitSettings)
+        expected[(size_t) index] = value;
+    expectPlainValues (*p, expected);
+
+    EXPECT_TRUE (chordOf (*p).empty());
+    EXPECT_EQ (planetsToString (p->orbitState.planets), planets);
+    EXPECT_EQ (p->engine.textureSample.load(), nullptr);
+    EXPECT_EQ (p->textureSample, nullptr);
+    EXPECT_TRUE (p->texturePath.isEmpty());
+    EXPECT_TRUE (p->missingTexturePath.isEmpty());
+    EXPECT_EQ (p->presetName, "INIT");
+    EXPECT_EQ (p->currentProgram, 0);
+    EXPECT_EQ (lastStepLabel (*p), "PRESET  INIT");
+    EXPECT_FALSE (p->hasOriginal);
+    EXPECT_FALSE (p->atOriginal);
+}
+
+TEST_F (FactoryPresetLoading, EveryPresetAppliesItsValuesOnTopOfTheDefaults)
+{
+    auto p = makeProcessor();
+    for (const auto& [index, value] : orbitSettings)
+        setPlain (*p, index, value);
+
+    // In an order that puts chord and chord-less presets next to each other.
+    const auto& presets = factoryPresets();
+    for (int step = 0; step < (int) presets.size(); ++step)
+    {
+        const int index = (step * 37) % (int) presets.size();
+        const auto& preset = presets[(size_t) index];
+        SCOPED_TRACE (preset.name);
+
+        p->missingTexturePath = "/nowhere/gone.wav";
+        p->loadFactoryPreset (index);
+
+        auto expected = parameterDefaults();
+        for (const auto& v : preset.values)
+            expected[(size_t) v.index] = v.value;
+        for (const auto& [orbitIndex, value] : orbitSettings)
+            expected[(size_t) orbitIndex] = value;
+        expectPlainValues (*p, expected);
+
+        EXPECT_EQ (chordOf (*p), preset.chord);
+        EXPECT_EQ (p->rawParameterValues[ParamIndex::padChord]->load() >= 0.5f, ! preset.chord.empty());
+        EXPECT_TRUE (p->missingTexturePath.isEmpty());
+        EXPECT_EQ (p->presetName, preset.name);
+        EXPECT_EQ (p->currentProgram, index);
+        EXPECT_EQ (lastStepLabel (*p), "PRESET  " + preset.name);
+    }
+}
+
+TEST_F (FactoryPresetLoading, EachLoadIsOneUndoStepEvenWhenNothingDiffers)
+{
+    auto p = makeProcessor();
+    p->loadFactoryPreset (6);  // "Chord Memory Pad"
+    p->loadFactoryPreset (12); // "Pluck"
+    p->loadFactoryPreset (12);
+
+    const auto descriptions = p->undoManager.getUndoDescriptions();
+    ASSERT_EQ (descriptions.size(), 3);
+    EXPECT_EQ (transactionLabel (descriptions[0]), "PRESET  Pluck");
+    EXPECT_EQ (transactionLabel (descriptions[1]), "PRESET  Pluck");
+    EXPECT_EQ (transactionLabel (descriptions[2]), "PRESET  Chord Memory Pad");
+
+    // Outside the table: nothing changes and nothing is recorded.
+    for (int index : { -1, 108 })
+    {
+        p->loadFactoryPreset (index);
+        EXPECT_EQ (p->undoManager.getUndoDescriptions().size(), 3);
+        EXPECT_EQ (p->presetName, "Pluck");
+        EXPECT_EQ (p->currentProgram, 12);
+    }
+
+    ASSERT_TRUE (p->undoManager.undo());
+    EXPECT_EQ (p->presetName, "Pluck");
+    EXPECT_EQ (p->currentProgram, 12);
+
+    ASSERT_TRUE (p->undoManager.undo());
+    EXPECT_EQ (p->presetName, "Chord Memory Pad");
+    EXPECT_EQ (p->currentProgram, 6);
+    EXPECT_EQ (chordOf (*p), (std::vector<int> { 48, 55, 58, 62, 65 }));
+    EXPECT_NEAR (p->rawParameterValues[ParamIndex::filterCutoff]->load(), 1800.0f, 0.05f);
+
+    ASSERT_TRUE (p->undoManager.redo());
+    EXPECT_EQ (p->presetName, "Pluck");
+    EXPECT_TRUE (chordOf (*p).empty());
+    EXPECT_NEAR (p->rawParameterValues[ParamIndex::filterCutoff]->load(), 500.0f, 0.05f);
 }
