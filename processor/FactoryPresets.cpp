@@ -224,14 +224,14 @@ std::vector<FactoryPreset> buildPresets()
     // A dry pluck feeding a tempo echo on SEND 1 and a tuned resonator on SEND 2.
     add ("Send Machine", "PLUCK", {
         { "osc_a_shape", 0.85 }, { "osc_a_pw", 0.3 },
-        { "filter_cutoff", 800 }, { "filter_reso", 0.45 }, { "filter_env", 0.5 },
+        { "filter_cutoff", 1100 }, { "filter_reso", 0.45 }, { "filter_env", 0.5 },
         { "env1_decay", 0.3 }, { "env1_sustain", 0 }, { "env1_curve", 1 /* PUNCH */ },
         { "env2_decay", 0.2 }, { "env2_sustain", 0 },
-        { "send1_type", 12 /* ECHO */ }, { "send1_a", 0.5 }, { "send1_b", 0.45 }, { "send1_return", 0.6 },
+        { "send1_type", 12 /* ECHO */ }, { "send1_b", 0.45 }, { "send1_return", 0.6 },
         { "send1_send_a", 0.7 },
         { "send2_type", 9 /* RESONATOR */ }, { "send2_a", 0.5417 }, { "send2_b", 0.6 }, { "send2_return", 0.35 },
         { "send2_send_a", 0.4 },
-        { "space_type", 2 /* PLATE */ },
+        { "space_type", 2 /* PLATE */ }, { "eq_low_cut", 40 },
         { "lfo2_sync", 1 },
         { "mod1_src", 2 /* LFO 2 */ }, { "mod1_dst", 11 /* CUTOFF */ }, { "mod1_amt", 0.12 },
     });
@@ -254,7 +254,7 @@ std::vector<FactoryPreset> buildPresets()
         { "osc_a_shape", 0.08 }, { "osc_a_oct", -1 },
         { "osc_b_on", 1 }, { "osc_b_shape", 0.33333334 }, { "osc_b_level", 0.15 },
         { "filter_cutoff", 800 }, { "filter_env", 0 },
-        { "env1_release", 0.15 },
+        { "amp_level", 0.9 },
         { "voice_mode", 2 /* LEGATO */ }, { "glide", 0.04 }, { "glide_mode", 1 /* LEGATO */ },
         { "space_mix", 0 }, { "cut_amount", 0 },
     });
@@ -301,7 +301,7 @@ std::vector<FactoryPreset> buildPresets()
         { "env1_attack", 0.001 }, { "env1_decay", 0.28 }, { "env1_sustain", 0.35 }, { "env1_release", 0.07 },
         { "env1_curve", 1 /* PUNCH */ },
         { "filter_cutoff", 1800 }, { "filter_reso", 0.2 }, { "filter_env", 0.3 }, { "filter_vel", 0.5 },
-        { "sub_level", 0.3 }, { "voice_mode", 1 /* MONO */ }, { "amp_vel", 0.4 },
+        { "sub_level", 0.45 }, { "voice_mode", 1 /* MONO */ }, { "amp_vel", 0.25 },
         { "cut_amount", 0.5 }, { "master_glue", 0.35 }, { "space_mix", 0.05 },
     });
 
@@ -333,7 +333,7 @@ std::vector<FactoryPreset> buildPresets()
         { "mod1_src", 1 /* LFO 1 */ }, { "mod1_dst", 6 /* PW */ }, { "mod1_amt", 0.2 },
         { "filter_cutoff", 900 }, { "filter_reso", 0.25 }, { "filter_env", 0.35 },
         { "env2_decay", 0.25 }, { "env2_sustain", 0.2 },
-        { "env1_release", 0.08 }, { "voice_mode", 1 /* MONO */ }, { "space_mix", 0.02 }, { "sub_level", 0.25 },
+        { "eq_low_cut", 28 }, { "voice_mode", 1 /* MONO */ }, { "space_mix", 0.02 }, { "sub_level", 0.25 },
     });
 
     add ("FM Growl", "BASS", {
@@ -373,12 +373,12 @@ std::vector<FactoryPreset> buildPresets()
     add ("FM Pluck Lead", "LEAD", {
         { "osc_a_shape", 0.1 },
         { "osc_b_on", 1 }, { "osc_b_shape", 0 }, { "osc_b_ratio", 4 /* x2 */ }, { "osc_b_level", 0.15 },
-        { "fm_b_a", 0.3 },
+        { "fm_b_a", 0.4 },
         { "mod1_src", 3 /* ENV 2 */ }, { "mod1_dst", 20 /* FM B>A */ }, { "mod1_amt", 0.4 },
         { "env2_decay", 0.3 }, { "env2_sustain", 0.1 },
-        { "env1_decay", 0.6 }, { "env1_sustain", 0.45 }, { "env1_release", 0.25 }, { "env1_curve", 1 /* PUNCH */ },
+        { "env1_decay", 0.6 }, { "env1_sustain", 0.65 }, { "env1_release", 0.25 }, { "env1_curve", 1 /* PUNCH */ },
         { "filter_cutoff", 7000 },
-        { "voice_mode", 2 /* LEGATO */ }, { "glide", 0.04 }, { "glide_mode", 1 /* LEGATO */ },
+        { "voice_mode", 2 /* LEGATO */ }, { "glide", 0.04 }, { "amp_level", 0.9 },
         { "lfo1_rate", 5.5 }, { "lfo1_fade", 0.8 },
         { "mod2_src", 1 /* LFO 1 */ }, { "mod2_dst", 1 /* PITCH */ }, { "mod2_amt", 0.008 },
         { "echo_mix", 0.25 },
@@ -403,7 +403,7 @@ std::vector<FactoryPreset> buildPresets()
         { "osc_a_shape", 0 },
         { "osc_b_on", 1 }, { "osc_b_shape", 0 }, { "osc_b_ratio", 5 /* x3 */ }, { "osc_b_level", 0.45 },
         { "fm_feedback_a", 0.2 }, { "sub_level", 0.35 },
-        { "env1_sustain", 1 }, { "env1_release", 0.08 }, { "filter_env", 0 },
+        { "env1_sustain", 1 }, { "env1_release", 0.08 }, { "amp_level", 0.55 },
         { "fx1_type", 4 /* CHORUS */ }, { "fx1_a", 0.75 }, { "fx1_b", 0.3 },
         { "amp_vel", 0 }, { "space_type", 1 /* ROOM */ }, { "master_tape", 0.2 },
     });
@@ -479,11 +479,11 @@ std::vector<FactoryPreset> buildPresets()
     add ("Sparse Blip", "PLUCK", {
         { "osc_a_shape", 0.1 }, { "osc_a_oct", 1 },
         { "osc_b_on", 1 }, { "osc_b_shape", 0 }, { "osc_b_ratio", 6 /* x4 */ }, { "osc_b_level", 0.15 },
-        { "env1_attack", 0 }, { "env1_decay", 0.08 }, { "env1_sustain", 0 }, { "env1_release", 0.08 },
+        { "env1_attack", 0 }, { "env1_decay", 0.14 }, { "env1_sustain", 0 }, { "env1_release", 0.08 },
         { "env1_curve", 1 /* PUNCH */ },
         { "filter_cutoff", 9000 }, { "filter_env", 0 },
         { "echo_mix", 0.35 }, { "echo_div", 3 /* 1/16D */ }, { "echo_feedback", 0.5 }, { "echo_type", 1 /* DIGITAL */ },
-        { "space_mix", 0.25 }, { "space_size", 0.7 }, { "amp_vel", 0.6 },
+        { "space_mix", 0.25 }, { "space_size", 0.7 }, { "amp_level", 0.95 },
     });
 
     add ("Hearth Organ Stab", "PLUCK", {
@@ -503,7 +503,7 @@ std::vector<FactoryPreset> buildPresets()
         { "mod1_src", 3 /* ENV 2 */ }, { "mod1_dst", 1 /* PITCH */ }, { "mod1_amt", 1 },
         { "mod2_src", 3 /* ENV 2 */ }, { "mod2_dst", 1 /* PITCH */ }, { "mod2_amt", 1 },
         { "env2_decay", 0.15 }, { "env2_sustain", 0 },
-        { "env1_decay", 0.3 }, { "env1_sustain", 0 }, { "env1_curve", 1 /* PUNCH */ },
+        { "env1_decay", 0.45 }, { "env1_sustain", 0 }, { "env1_curve", 1 /* PUNCH */ },
         { "echo_mix", 0.3 }, { "echo_type", 1 /* DIGITAL */ },
     });
 
@@ -572,14 +572,14 @@ std::vector<FactoryPreset> buildPresets()
     // The click is a 20 ms burst of bright noise driven by ENV 2.
     add ("Sparse Click Bass", "BASS", {
         { "osc_a_shape", 0.3 }, { "osc_a_oct", -1 },
-        { "sub_level", 0.5 },
+        { "sub_level", 0.7 },
         { "mod1_src", 3 /* ENV 2 */ }, { "mod1_dst", 10 /* NOISE */ }, { "mod1_amt", 0.7 },
         { "noise_color", 0.9 },
         { "env2_decay", 0.02 }, { "env2_sustain", 0 },
         { "filter_cutoff", 1200 }, { "filter_reso", 0.2 }, { "filter_env", 0.3 },
         { "env1_attack", 0 }, { "env1_decay", 0.4 }, { "env1_sustain", 0.5 }, { "env1_release", 0.06 },
         { "env1_curve", 1 /* PUNCH */ },
-        { "voice_mode", 1 /* MONO */ }, { "amp_vel", 0.4 },
+        { "voice_mode", 1 /* MONO */ }, { "amp_vel", 0.25 },
         { "space_mix", 0 }, { "cut_amount", 0.35 }, { "master_glue", 0.3 },
     });
 
@@ -597,7 +597,7 @@ std::vector<FactoryPreset> buildPresets()
 
     add ("Pixel Square", "LEAD", {
         { "osc_a_shape", 1 }, { "osc_a_pw", 0.25 },
-        { "filter_cutoff", 14000 }, { "filter_env", 0 },
+        { "filter_cutoff", 14000 }, { "eq_low_cut", 40 },
         { "env1_attack", 0 }, { "env1_sustain", 0.7 }, { "env1_release", 0.05 },
         { "voice_mode", 1 /* MONO */ }, { "glide", 0.02 }, { "drift", 0 },
         { "lfo1_rate", 6 }, { "lfo1_fade", 0.3 },
@@ -823,7 +823,7 @@ std::vector<FactoryPreset> buildPresets()
 
     add ("Orbit Pluck", "ORBIT", {
         { "osc_b_on", 1 }, { "osc_b_shape", 1 }, { "osc_b_level", 0.3 },
-        { "filter_cutoff", 1000 }, { "filter_env", 0.45 },
+        { "filter_cutoff", 1400 }, { "filter_env", 0.45 },
         { "env1_decay", 0.25 }, { "env1_sustain", 0 }, { "env1_release", 0.2 }, { "env1_curve", 1 /* PUNCH */ },
         { "env2_decay", 0.15 }, { "env2_sustain", 0 },
         { "echo_mix", 0.2 }, { "space_mix", 0.2 },
@@ -842,10 +842,10 @@ std::vector<FactoryPreset> buildPresets()
 
     add ("Orbit Blip Cloud", "ORBIT", {
         { "osc_a_shape", 0.15 }, { "osc_a_oct", 1 },
-        { "env1_attack", 0 }, { "env1_decay", 0.06 }, { "env1_sustain", 0 }, { "env1_release", 0.06 },
+        { "env1_attack", 0 }, { "env1_decay", 0.12 }, { "env1_sustain", 0 }, { "env1_release", 0.1 },
         { "env1_curve", 1 /* PUNCH */ },
         { "filter_cutoff", 7000 }, { "filter_env", 0 },
-        { "voice_spread", 0.9 }, { "drift", 0.5 },
+        { "voice_spread", 0.9 }, { "amp_level", 0.95 },
         { "space_type", 5 /* CLOUD */ }, { "space_mix", 0.5 }, { "space_size", 0.85 }, { "space_decay", 8 },
         { "echo_mix", 0.2 }, { "echo_div", 4 /* 1/8T */ },
     });
@@ -871,7 +871,7 @@ std::vector<FactoryPreset> buildPresets()
     add ("Orbit Motorik Stab", "ORBIT", {
         { "osc_a_super", 1 }, { "osc_a_detune", 0.3 },
         { "osc_b_on", 1 }, { "osc_b_shape", 1 }, { "osc_b_level", 0.35 },
-        { "filter_cutoff", 900 }, { "filter_reso", 0.25 }, { "filter_env", 0.45 },
+        { "filter_cutoff", 1300 }, { "filter_reso", 0.25 }, { "filter_env", 0.45 },
         { "env1_decay", 0.2 }, { "env1_sustain", 0 }, { "env1_release", 0.12 }, { "env1_curve", 1 /* PUNCH */ },
         { "env2_decay", 0.12 }, { "env2_sustain", 0 },
         { "echo_mix", 0.22 }, { "echo_div", 5 /* 1/8 */ }, { "echo_feedback", 0.3 },
@@ -890,8 +890,8 @@ std::vector<FactoryPreset> buildPresets()
     //==========================================================================
     add ("Hearth Bass", "BASS", {
         { "osc_a_shape", 0.5 }, { "osc_a_oct", -1 },
-        { "sub_level", 0.45 },
-        { "filter_cutoff", 500 }, { "filter_reso", 0.2 }, { "filter_env", 0.2 },
+        { "sub_level", 0.6 },
+        { "filter_cutoff", 700 }, { "filter_reso", 0.2 }, { "filter_env", 0.2 },
         { "env2_decay", 0.4 },
         { "env1_decay", 0.8 }, { "env1_sustain", 0.7 }, { "env1_release", 0.12 },
         { "voice_mode", 2 /* LEGATO */ }, { "glide", 0.03 },
@@ -923,11 +923,11 @@ std::vector<FactoryPreset> buildPresets()
     add ("Elastic Slap Bass", "BASS", {
         { "osc_a_shape", 0.7 }, { "osc_a_oct", -1 },
         { "osc_b_on", 1 }, { "osc_b_level", 0.3 },
-        { "filter_cutoff", 350 }, { "filter_reso", 0.35 }, { "filter_env", 0.6 }, { "filter_vel", 0.7 },
+        { "filter_cutoff", 450 }, { "filter_reso", 0.35 }, { "filter_env", 0.6 }, { "filter_vel", 0.7 },
         { "env2_decay", 0.12 }, { "env2_sustain", 0.05 },
         { "mod1_src", 3 /* ENV 2 */ }, { "mod1_dst", 1 /* PITCH */ }, { "mod1_amt", 0.03 },
         { "env1_decay", 0.6 }, { "env1_sustain", 0.3 }, { "env1_release", 0.08 }, { "env1_curve", 1 /* PUNCH */ },
-        { "amp_vel", 0.6 },
+        { "amp_vel", 0.4 },
     });
 
     add ("Rubber FM Bass", "BASS", {
@@ -939,7 +939,7 @@ std::vector<FactoryPreset> buildPresets()
         { "env2_decay", 0.2 }, { "env2_sustain", 0.1 },
         { "env1_sustain", 0.6 }, { "env1_release", 0.1 },
         { "voice_mode", 2 /* LEGATO */ }, { "glide", 0.08 },
-        { "sub_level", 0.3 }, { "filter_cutoff", 2000 }, { "filter_env", 0.1 }, { "space_mix", 0.02 },
+        { "sub_level", 0.45 }, { "filter_cutoff", 2000 }, { "filter_env", 0.1 }, { "space_mix", 0.02 },
     });
 
     add ("Distorted Saw Bass", "BASS", {
@@ -954,17 +954,17 @@ std::vector<FactoryPreset> buildPresets()
     //==========================================================================
     add ("Lead Brass Saw", "LEAD", {
         { "osc_b_on", 1 }, { "osc_b_fine", -10 }, { "osc_b_shape", 0.75 },
-        { "filter_cutoff", 1100 }, { "filter_env", 0.4 },
+        { "filter_cutoff", 1700 }, { "filter_env", 0.4 },
         { "env2_attack", 0.08 }, { "env2_decay", 0.5 }, { "env2_sustain", 0.5 }, { "env2_curve", 0 /* SMOOTH */ },
         { "env1_attack", 0.03 },
         { "voice_mode", 2 /* LEGATO */ }, { "glide", 0.04 },
-        { "lfo1_rate", 5.2 }, { "lfo1_fade", 0.6 },
+        { "lfo1_rate", 5.2 }, { "amp_level", 0.9 },
         { "mod1_src", 1 /* LFO 1 */ }, { "mod1_dst", 1 /* PITCH */ }, { "mod1_amt", 0.007 },
     });
 
     add ("Pulse Lead PWM", "LEAD", {
         { "osc_a_shape", 1 }, { "osc_a_pw", 0.4 },
-        { "lfo1_rate", 0.8 }, { "lfo1_retrig", 0 },
+        { "lfo1_rate", 0.8 }, { "eq_low_cut", 40 },
         { "mod1_src", 1 /* LFO 1 */ }, { "mod1_dst", 6 /* PW */ }, { "mod1_amt", 0.5 },
         { "osc_b_on", 1 }, { "osc_b_shape", 1 }, { "osc_b_fine", -9 },
         { "filter_cutoff", 3500 }, { "filter_reso", 0.25 },
@@ -1101,7 +1101,7 @@ std::vector<FactoryPreset> buildPresets()
         { "osc_b_on", 1 }, { "osc_b_oct", -1 }, { "osc_b_level", 0.4 },
         { "filter_cutoff", 2200 }, { "filter_env", 0 },
         { "env1_attack", 0.5 }, { "env1_release", 2 },
-        { "space_mix", 0.3 }, { "space_size", 0.75 }, { "macro_width", 0.4 }, { "drift", 0.35 },
+        { "space_mix", 0.3 }, { "space_size", 0.75 }, { "macro_width", 0.4 }, { "amp_level", 0.5 },
     });
 
     add ("Minor Ninth Pad", "PAD", {
@@ -1123,11 +1123,11 @@ std::vector<FactoryPreset> buildPresets()
     //==========================================================================
     add ("Pizzicato", "PLUCK", {
         { "osc_a_shape", 0.6 },
-        { "filter_cutoff", 1200 }, { "filter_env", 0.3 }, { "filter_key", 0.8 },
-        { "env1_attack", 0 }, { "env1_decay", 0.22 }, { "env1_sustain", 0 }, { "env1_release", 0.15 },
+        { "filter_cutoff", 2200 }, { "filter_env", 0.3 }, { "filter_key", 0.8 },
+        { "env1_attack", 0 }, { "env1_decay", 0.35 }, { "env1_sustain", 0 }, { "amp_level", 0.95 },
         { "env1_curve", 1 /* PUNCH */ },
         { "env2_decay", 0.1 }, { "env2_sustain", 0 },
-        { "amp_vel", 0.7 }, { "space_mix", 0.2 },
+        { "amp_vel", 0.5 }, { "space_mix", 0.2 },
     });
 
     // ENV 2 pulls the pitch down at the start, so each note rises into place
@@ -1164,7 +1164,7 @@ std::vector<FactoryPreset> buildPresets()
     //==========================================================================
     add ("Wind", "FX", {
         { "osc_a_on", 0 },
-        { "noise_level", 0.6 }, { "noise_color", 0.45 },
+        { "noise_level", 1 }, { "noise_color", 0.45 },
         { "filter_type", 2 /* BP 12 */ }, { "filter_cutoff", 800 }, { "filter_reso", 0.55 }, { "filter_env", 0 },
         { "lfo1_wave", 5 /* DRIFT */ }, { "lfo1_rate", 0.3 },
         { "mod1_src", 1 /* LFO 1 */ }, { "mod1_dst", 11 /* CUTOFF */ }, { "mod1_amt", 0.3 },
@@ -1179,7 +1179,7 @@ std::vector<FactoryPreset> buildPresets()
         { "lfo1_wave", 4 /* S&H */ }, { "lfo1_sync", 1 }, { "lfo1_div", 2 /* 1/16 */ },
         { "mod1_src", 1 /* LFO 1 */ }, { "mod1_dst", 1 /* PITCH */ }, { "mod1_amt", 0.5 },
         { "mod2_src", 1 /* LFO 1 */ }, { "mod2_dst", 11 /* CUTOFF */ }, { "mod2_amt", 0.2 },
-        { "filter_reso", 0.5 }, { "env1_sustain", 1 },
+        { "filter_reso", 0.5 }, { "amp_level", 0.5 },
         { "echo_mix", 0.2 }, { "echo_type", 1 /* DIGITAL */ },
     });
 
@@ -1208,10 +1208,10 @@ std::vector<FactoryPreset> buildPresets()
 
     add ("Noise Riser", "FX", {
         { "osc_a_on", 0 },
-        { "noise_level", 0.7 }, { "noise_color", 0.75 },
-        { "filter_type", 1 /* LP 12 */ }, { "filter_cutoff", 200 }, { "filter_env", 1 }, { "filter_reso", 0.4 },
-        { "env2_attack", 6 }, { "env2_sustain", 1 }, { "env2_curve", 0 /* SMOOTH */ },
-        { "env1_attack", 4 }, { "env1_release", 1.5 },
+        { "noise_level", 1 }, { "noise_color", 0.75 },
+        { "filter_type", 1 /* LP 12 */ }, { "filter_cutoff", 600 }, { "filter_env", 1 }, { "filter_reso", 0.4 },
+        { "env2_attack", 5 }, { "env2_sustain", 1 }, { "env2_curve", 0 /* SMOOTH */ },
+        { "env1_attack", 2.5 }, { "env1_release", 1.5 },
         { "space_mix", 0.3 }, { "space_size", 0.8 },
     });
 

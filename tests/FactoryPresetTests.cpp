@@ -4,6 +4,7 @@
 #include "processor/ParameterTable.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
 #include <map>
@@ -406,4 +407,133 @@ TEST_F (FactoryPresetLoading, EachLoadIsOneUndoStepEvenWhenNothingDiffers)
     EXPECT_EQ (p->presetName, "Pluck");
     EXPECT_TRUE (chordOf (*p).empty());
     EXPECT_NEAR (p->rawParameterValues[ParamIndex::filterCutoff]->load(), 500.0f, 0.05f);
+}
+
+//==============================================================================
+namespace
+{
+constexpr double renderRate = 48000.0;
+constexpr int renderBlock = 512;
+constexpr int holdSamples = 38400; // 0.8 s of held chord
+constexpr int totalSamples = 72000; // then 0.7 s of release
+
+struct Rendering
+{
+    std::vector<float> left, right;
+};
+
+// Loads a preset into a fresh processor and plays C3 G3 C4 E4 at velocity
+// 100 for 0.8 s, then lets it ring out.
+Rendering renderPreset (int index)
+{
+    auto p = makeProcessor();
+    p->loadFactoryPreset (index);
+    p->prepareToPlay (renderRate, renderBlock);
+
+    const int notes[] = { 48, 55, 60, 64 };
+    Rendering r;
+    r.left.reserve ((size_t) totalSamples);
+    r.right.reserve ((size_t) totalSamples);
+
+    juce::AudioBuffer<float> buffer (2, renderBlock);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < totalSamples; start += renderBlock)
+    {
+        midi.clear();
+        if (start == 0)
+            for (int note : notes)
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        if (start <= holdSamples && holdSamples < start + renderBlock)
+            for (int note : notes)
+                midi.addEvent (juce::MidiMessage::noteOff (1, note), holdSamples - start);
+
+        p->processBlock (buffer, midi);
+        r.left.insert (r.left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + renderBlock);
+        r.right.insert (r.right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + renderBlock);
+    }
+    return r;
+}
+
+double rms (const Rendering& r, int from, int to)
+{
+    double sum = 0.0;
+    for (int i = from; i < to; ++i)
+        sum += (double) r.left[(size_t) i] * r.left[(size_t) i] + (double) r.right[(size_t) i] * r.right[(size_t) i];
+    return std::sqrt (sum / (2.0 * (to - from)));
+}
+
+double decibels (double level) { return 20.0 * std::log10 (level + 1.0e-12); }
+} // namespace
+
+// Needs the engine behind processBlock; until it renders, the output is
+// silent and this test stays disabled.
+TEST_F (FactoryPresetLoading, DISABLED_EveryPresetPlaysAudiblyFinitelyBoundedAndDistinctly)
+{
+    const auto& presets = factoryPresets();
+    std::vector<Rendering> renders;
+
+    for (int index = 0; index < (int) presets.size(); ++index)
+    {
+        SCOPED_TRACE (presets[(size_t) index].name);
+        renders.push_back (renderPreset (index));
+        const auto& r = renders.back();
+
+        bool finite = true;
+        float peak = 0.0f;
+        for (const auto* channel : { &r.left, &r.right })
+            for (float x : *channel)
+            {
+                finite = finite && std::isfinite (x);
+                peak = std::max (peak, std::abs (x));
+            }
+
+        EXPECT_TRUE (finite);
+        EXPECT_LE (peak, 1.0f);
+        EXPECT_GT (rms (r, 0, holdSamples), 0.003) << "inaudible";
+    }
+
+    for (size_t a = 0; a < renders.size(); ++a)
+        for (size_t b = a + 1; b < renders.size(); ++b)
+        {
+            float difference = 0.0f;
+            for (size_t i = 0; i < renders[a].left.size() && difference <= 1.0e-3f; ++i)
+                difference = std::max (difference, std::abs (renders[a].left[i] - renders[b].left[i]));
+            EXPECT_GT (difference, 1.0e-3f) << presets[a].name << " and " << presets[b].name << " sound the same";
+        }
+}
+
+// A sound designer's report, run on demand with --gtest_also_run_disabled_tests:
+// level, share of energy below 120 Hz and above 2 kHz, and the envelope
+// (early, late in the hold, and in the release) of every preset.
+TEST_F (FactoryPresetLoading, DISABLED_SoundReport)
+{
+    const auto lowPass = juce::dsp::IIR::Coefficients<float>::makeLowPass (renderRate, 120.0f);
+    const auto highPass = juce::dsp::IIR::Coefficients<float>::makeHighPass (renderRate, 2000.0f);
+
+    const auto& presets = factoryPresets();
+    std::printf ("%-20s %-6s %7s %6s %6s %6s %7s %7s %7s\n", "preset", "cat", "rms dB", "peak", "<120", ">2k",
+                 "early", "late", "tail");
+    for (int index = 0; index < (int) presets.size(); ++index)
+    {
+        const auto r = renderPreset (index);
+
+        juce::dsp::IIR::Filter<float> low (lowPass), high (highPass);
+        double total = 0.0, lowEnergy = 0.0, highEnergy = 0.0;
+        float peak = 0.0f;
+        for (int i = 0; i < holdSamples; ++i)
+        {
+            const float mid = 0.5f * (r.left[(size_t) i] + r.right[(size_t) i]);
+            const float l = low.processSample (mid), h = high.processSample (mid);
+            total += mid * mid;
+            lowEnergy += l * l;
+            highEnergy += h * h;
+            peak = std::max ({ peak, std::abs (r.left[(size_t) i]), std::abs (r.right[(size_t) i]) });
+        }
+
+        std::printf ("%-20s %-6s %7.1f %6.2f %6.2f %6.2f %7.1f %7.1f %7.1f\n",
+                     presets[(size_t) index].name.toRawUTF8(), presets[(size_t) index].category.toRawUTF8(),
+                     decibels (rms (r, 0, holdSamples)), peak, lowEnergy / (total + 1e-12), highEnergy / (total + 1e-12),
+                     decibels (rms (r, 1440, 6240)), decibels (rms (r, holdSamples - 4800, holdSamples)),
+                     decibels (rms (r, totalSamples - 4800, totalSamples)));
+    }
 }
