@@ -19,7 +19,8 @@ void VeyraKestaProcessor::loadFactoryPreset (int index)
     // stays behind; the ORBIT parameters keep what the user set.
     auto values = parameterDefaults();
     for (const auto& v : preset.values)
-        values[(size_t) v.index] = v.value;
+        if ((unsigned) v.index < (unsigned) numParameters)
+            values[(size_t) v.index] = v.value;
 
     const auto current = currentParameterValues();
     for (int i = ParamIndex::orbitRun; i <= ParamIndex::orbitOctave; ++i)
