@@ -465,9 +465,7 @@ double rms (const Rendering& r, int from, int to)
 double decibels (double level) { return 20.0 * std::log10 (level + 1.0e-12); }
 } // namespace
 
-// Needs the engine behind processBlock; until it renders, the output is
-// silent and this test stays disabled.
-TEST_F (FactoryPresetLoading, DISABLED_EveryPresetPlaysAudiblyFinitelyBoundedAndDistinctly)
+TEST_F (FactoryPresetLoading, EveryPresetPlaysAudiblyFinitelyBoundedAndDistinctly)
 {
     const auto& presets = factoryPresets();
     std::vector<Rendering> renders;
