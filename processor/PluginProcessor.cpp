@@ -118,12 +118,6 @@ bool VeyraKestaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
-void VeyraKestaProcessor::loadFactoryPreset (int index)
-{
-    if ((unsigned) index >= (unsigned) factoryPresets().size())
-        return;
-}
-
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new VeyraKestaProcessor();

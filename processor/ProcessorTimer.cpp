@@ -6,6 +6,12 @@
 // host's thread: the work that must not happen on the audio thread.
 void VeyraKestaProcessor::timerCallback()
 {
+    // Effect slots get their ECHO or SPACE unit here, built and prepared off
+    // the audio thread and published whole.
+    auto slotType = [this] (int index) { return (int) rawParameterValues[(size_t) index]->load(); };
+    engine.outputChain.prepareSlotUnits ({ slotType (ParamIndex::fx1Type), slotType (ParamIndex::fx2Type),
+                                           slotType (ParamIndex::send1Type), slotType (ParamIndex::send2Type) });
+
     purgeRetiredSamples();
 
     // What follows touches the editor and loads presets: message thread only.

@@ -52,3 +52,61 @@ TEST_F (ProcessorTimer, RandomActionOnlyRaisesTheRequest)
     EXPECT_TRUE (texts.isEmpty());
     EXPECT_EQ (p->midiMap->pendingAction.load(), -1);
 }
+
+TEST_F (ProcessorTimer, EffectSlotGetsItsUnitWithinOneTick)
+{
+    p->setPlayConfigDetails (0, 2, 48000.0, 512);
+    p->prepareToPlay (48000.0, 512);
+    auto& slots = p->engine.outputChain.fxSlots;
+    EXPECT_EQ (slots[0].echoForAudio.load(), nullptr);
+    EXPECT_EQ (slots[3].spaceForAudio.load(), nullptr);
+
+    setPlain (*p, ParamIndex::fx1Type, 12.0f);   // ECHO
+    setPlain (*p, ParamIndex::send2Type, 13.0f); // SPACE
+    tick();
+    EXPECT_NE (slots[0].echoForAudio.load(), nullptr);
+    EXPECT_NE (slots[3].spaceForAudio.load(), nullptr);
+    EXPECT_EQ (slots[1].echoForAudio.load(), nullptr);
+}
+
+TEST_F (ProcessorTimer, ProgramChangesAndPresetSteps)
+{
+    p->midiMap->pendingProgram.store (5);
+    tick();
+    EXPECT_EQ (p->currentProgram, 5);
+    EXPECT_EQ (p->presetName, factoryPresets()[5].name);
+    ASSERT_EQ (texts.size(), 1);
+    EXPECT_EQ (texts[0], "MIDI  |  PROGRAM 5  |  " + factoryPresets()[5].name);
+
+    p->midiMap->pendingProgram.store (120);
+    tick();
+    EXPECT_EQ (p->currentProgram, 5);
+    EXPECT_EQ (texts.size(), 1);
+
+    p->loadFactoryPreset (107);
+    p->midiMap->pendingAction.store (midiActionNextPreset);
+    tick();
+    EXPECT_EQ (p->currentProgram, 0);
+    EXPECT_EQ (texts[texts.size() - 1], "MIDI  |  INIT");
+
+    p->midiMap->pendingAction.store (midiActionPreviousPreset);
+    tick();
+    EXPECT_EQ (p->currentProgram, 107);
+    EXPECT_EQ (texts[texts.size() - 1], "MIDI  |  " + factoryPresets()[107].name);
+}
+
+TEST_F (ProcessorTimer, HostProgramChangeFromAnotherThreadWaitsForTheMessageThread)
+{
+    std::thread host ([this] { p->setCurrentProgram (12); });
+    host.join();
+    EXPECT_EQ (p->currentProgram, 0);
+
+    tick();
+    EXPECT_EQ (p->currentProgram, 12);
+    EXPECT_EQ (p->presetName, factoryPresets()[12].name);
+
+    std::thread outOfRange ([this] { p->setCurrentProgram (108); });
+    outOfRange.join();
+    tick();
+    EXPECT_EQ (p->currentProgram, 12);
+}
