@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // ADSR envelope with two curve generators. SMOOTH (the default) and PUNCH
 // differ in the shape of their exponential segments; only the generator that
 // the curve setting selects runs, the other keeps its stage (and PUNCH its
@@ -70,3 +72,83 @@ struct Envelope
         punch.level = 0.0f;
     }
 };
+
+// The per-sample step, defined here so the voice loop can inline it.
+namespace envelopeDetail
+{
+    struct CurveShape
+    {
+        float attackK, decayK, releaseK;
+        float attackTarget;
+        float endThreshold;
+    };
+
+    // The attack aims past 1 so that a segment starting at 0 reaches 1 exactly
+    // after the attack time: target (1 - exp(-attackK)) = 1.
+    constexpr CurveShape smoothShape { 1.6094379f, 6.9f, 6.9f, 1.25f, 1.0e-5f };
+    constexpr CurveShape punchShape { 1.0986123f, 4.4f, 4.4f, 1.5f, 1.0e-4f };
+
+    template <bool punchCurve>
+    inline void advance (EnvelopeGenerator& g, const CurveShape& shape) noexcept
+    {
+        switch (g.stage)
+        {
+            case envelopeAttack:
+                g.level = shape.attackTarget + (g.level - shape.attackTarget) * g.attackCoef;
+
+                if (g.level >= 1.0f)
+                {
+                    g.level = 1.0f;
+                    g.stage = envelopeDecay;
+                }
+                break;
+
+            case envelopeDecay:
+            {
+                g.level = g.sustainLevel + (g.level - g.sustainLevel) * g.decayCoef;
+                const float distance = g.level - g.sustainLevel;
+                const bool settled = punchCurve ? distance < 1.0e-4f : std::abs (distance) < 1.0e-5f;
+
+                if (settled)
+                {
+                    g.level = g.sustainLevel;
+                    g.stage = envelopeSustain;
+                }
+                break;
+            }
+
+            case envelopeSustain:
+                g.level = g.sustainLevel;
+                break;
+
+            case envelopeRelease:
+                g.level *= g.releaseCoef;
+
+                if (g.level < shape.endThreshold)
+                {
+                    g.level = 0.0f;
+                    g.stage = envelopeIdle;
+                }
+                break;
+
+            case envelopeIdle:
+            default:
+                break;
+        }
+    }
+}
+
+inline float Envelope::tick() noexcept
+{
+    if (isPunch)
+    {
+        envelopeDetail::advance<true> (punch, envelopeDetail::punchShape);
+        smooth.level = punch.level;
+    }
+    else
+    {
+        envelopeDetail::advance<false> (smooth, envelopeDetail::smoothShape);
+    }
+
+    return smooth.level;
+}

@@ -7,6 +7,8 @@
 // (setWarpedCutoff); coefficients are remade only when one of them changed.
 // Single precision, no allocation.
 
+#include "engine/DspCommon.h"
+
 struct LayerFilter
 {
     enum Mode : int
@@ -34,6 +36,10 @@ struct LayerFilter
     float hpDamping2 = 1.0f;
     float ladderG = 0.0f;
     float ladderBeta = 1.0f;
+    // Powers of ladderG and the feedback loop's denominator, remade with
+    // ladderG or ladderFeedback.
+    float ladderG2 = 0.0f, ladderG3 = 0.0f;
+    float ladderDenominator = 1.0f;
     float svfA1 = 0.0f, svfA2 = 0.0f, svfA3 = 0.0f;
     float svf2A1 = 0.0f, svf2A2 = 0.0f, svf2A3 = 0.0f;
     float svfState[2] {};
@@ -50,4 +56,106 @@ struct LayerFilter
 
     // Clears the eight state values (a voice starting from silence).
     void resetState() noexcept;
+
+private:
+    void updateLadderTerms() noexcept
+    {
+        ladderG2 = ladderG * ladderG;
+        ladderG3 = ladderG2 * ladderG;
+        ladderDenominator = 1.0f + ladderFeedback * ladderG3 * ladderG;
+    }
 };
+
+inline void LayerFilter::setWarpedCutoff (float g) noexcept
+{
+    if (g == lastWarp && ! dirty)
+        return;
+
+    lastWarp = g;
+    dirty = false;
+
+    ladderG = g / (1.0f + g);
+    ladderBeta = 1.0f / (1.0f + g);
+    updateLadderTerms();
+
+    const float k1 = mode == highPass24 ? hpDamping1 : svfDamping;
+    svfA1 = 1.0f / (1.0f + g * (g + k1));
+    svfA2 = g * svfA1;
+    svfA3 = g * svfA2;
+
+    const float k2 = hpDamping2;
+    svf2A1 = 1.0f / (1.0f + g * (g + k2));
+    svf2A2 = g * svf2A1;
+    svf2A3 = g * svf2A2;
+}
+
+namespace layerFilterDetail
+{
+    // One trapezoidal state-variable step; returns band and low, updates ic1, ic2.
+    inline void svfStep (float x, float a1, float a2, float a3, float* state,
+                         float saturation, float& band, float& low) noexcept
+    {
+        const float ic1 = state[0];
+        const float ic2 = state[1];
+        const float e = x - ic2;
+        band = a1 * ic1 + a2 * e;
+
+        if (saturation > 0.0f)
+            band = saturate (band * saturation) / saturation;
+
+        low = ic2 + a2 * ic1 + a3 * e;
+        state[0] = 2.0f * band - ic1;
+        state[1] = 2.0f * low - ic2;
+    }
+}
+
+inline float LayerFilter::process (float x) noexcept
+{
+    if (mode == lowPass24)
+    {
+        const float G = ladderG;
+        const float k = ladderFeedback;
+        float* s = ladderState;
+        const float G2 = ladderG2;
+        const float G3 = ladderG3;
+        const float S = ladderBeta * (G3 * s[0] + G2 * s[1] + G * s[2] + s[3]);
+        float y = (x * driveGain * ladderInputGain - k * S) / ladderDenominator;
+        y = saturate (y);
+
+        for (int i = 0; i < 4; ++i)
+        {
+            const float w = (y - s[i]) * G;
+            y = s[i] + w;
+            s[i] = y + w;
+        }
+
+        if (driveGain > 1.0f)
+            y *= driveMakeup * 1.15f;
+
+        return y;
+    }
+
+    if (driveGain > 1.0f)
+        x = (saturate (x * driveGain + driveBias) - driveOffset) * driveMakeup;
+
+    float band = 0.0f, low = 0.0f;
+
+    if (mode == highPass24)
+    {
+        layerFilterDetail::svfStep (x, svfA1, svfA2, svfA3, svfState, 0.0f, band, low);
+        const float h = x - hpDamping1 * band - low;
+        float band2 = 0.0f, low2 = 0.0f;
+        layerFilterDetail::svfStep (h, svf2A1, svf2A2, svf2A3, svf2State, bandSaturation, band2, low2);
+        return h - hpDamping2 * band2 - low2;
+    }
+
+    layerFilterDetail::svfStep (x, svfA1, svfA2, svfA3, svfState, bandSaturation, band, low);
+
+    if (mode == lowPass12)
+        return low;
+
+    if (mode == bandPass12)
+        return band;
+
+    return x - svfDamping * band - low;
+}

@@ -10,11 +10,7 @@
 
 namespace
 {
-    constexpr float twoPi = 6.2831853071795864f;
-
     inline float clampUnit (float x) noexcept { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
-
-    inline float clampStepTime (float t) noexcept { return t < 1.0e-6f ? 1.0e-6f : (t > 1.0f ? 1.0f : t); }
 }
 
 ShapeWeights shapeWeights (float shape) noexcept
@@ -57,25 +53,6 @@ void Oscillator::restart (float startPhase) noexcept
     wrapFraction = 0.0f;
 }
 
-float Oscillator::naiveValue (float p) const noexcept
-{
-    float v = 0.0f;
-
-    if (sineWeight > 0.0f)
-        v += sineWeight * std::sin (twoPi * p);
-
-    if (triangleWeight > 0.0f)
-        v += triangleWeight * (p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p);
-
-    if (sawWeight > 0.0f)
-        v += sawWeight * (2.0f * p - 1.0f);
-
-    if (squareWeight > 0.0f)
-        v += squareWeight * (p < pulseWidth ? 1.0f : -1.0f);
-
-    return v;
-}
-
 void Oscillator::addBlep (float height, float timeSince) noexcept
 {
     if (height == 0.0f)
@@ -88,92 +65,29 @@ void Oscillator::addBlep (float height, float timeSince) noexcept
         corrections[(slot + (uint32_t) k) & 7u] += height * blepResidual (table, timeSince + (float) k);
 }
 
-// Steps met while the read phase moves from `from` by `advance` (> 0); a
-// crossing at c lies end - (c - from) / advance * scale samples before the
-// end of the sample.
-void Oscillator::addCrossingSteps (float from, float advance, float end, float scale) noexcept
+void Oscillator::advanceSynced (float increment, float phaseOffset, float syncFraction) noexcept
 {
-    const float to = from + advance;
+    const float after = std::min (syncFraction, 1.0f);
+    const float before = 1.0f - after;
 
-    if (to >= 1.0f)
-        addBlep (2.0f * squareWeight - 2.0f * sawWeight,
-                 clampStepTime (end - (1.0f - from) / advance * scale));
+    const float advance = increment * before;
 
-    if (squareWeight > 0.0f)
-    {
-        float crossing;
+    if (advance > 0.0f)
+        addCrossingSteps (outputPhase, advance, 1.0f, before);
 
-        if (from < pulseWidth && to >= pulseWidth)
-            crossing = pulseWidth;
-        else if (to >= pulseWidth + 1.0f)
-            crossing = pulseWidth + 1.0f;
-        else
-            return;
+    const float justBefore = naiveValue (frac (outputPhase + advance));
+    const float restart = frac (phaseOffset);
+    const float justAfter = naiveValue (restart);
+    addBlep (justAfter - justBefore, after);
 
-        addBlep (-2.0f * squareWeight, clampStepTime (end - (crossing - from) / advance * scale));
-    }
-}
+    const float advanceAfter = increment * after;
 
-float Oscillator::process (float increment, float phaseOffset, float syncFraction) noexcept
-{
-    wrapped = false;
+    if (advanceAfter > 0.0f)
+        addCrossingSteps (restart, advanceAfter, after, after);
 
-    if (syncFraction <= 0.0f)
-    {
-        phase += increment;
-
-        if (phase >= 1.0f)
-        {
-            phase -= 1.0f;
-            wrapped = true;
-            wrapFraction = increment > 0.0f ? clampStepTime (phase / increment) : 1.0f;
-        }
-
-        const float target = frac (phase + phaseOffset);
-        float delta = target - outputPhase;
-
-        if (delta < -0.5f)
-            delta += 1.0f;
-        else if (delta > 0.5f)
-            delta -= 1.0f;
-
-        // A read phase that stands still or moves backwards adds no correction.
-        if (delta > 1.0e-7f)
-            addCrossingSteps (outputPhase, delta, 1.0f, 1.0f);
-    }
-    else
-    {
-        const float after = std::min (syncFraction, 1.0f);
-        const float before = 1.0f - after;
-
-        const float advance = increment * before;
-
-        if (advance > 0.0f)
-            addCrossingSteps (outputPhase, advance, 1.0f, before);
-
-        const float justBefore = naiveValue (frac (outputPhase + advance));
-        const float restart = frac (phaseOffset);
-        const float justAfter = naiveValue (restart);
-        addBlep (justAfter - justBefore, after);
-
-        const float advanceAfter = increment * after;
-
-        if (advanceAfter > 0.0f)
-            addCrossingSteps (restart, advanceAfter, after, after);
-
-        // The running phase restarts at 0 at the reset; a synced oscillator
-        // never reports a wrap, so it can never act as a sync master.
-        phase = advanceAfter;
-    }
-
-    outputPhase = frac (phase + phaseOffset);
-    lastValue = naiveValue (outputPhase);
-    const uint32_t slot = ringIndex & 7u;
-    corrections[slot] += lastValue;
-    const float out = corrections[slot ^ 4u];
-    corrections[slot ^ 4u] = 0.0f;
-    ++ringIndex;
-    return out;
+    // The running phase restarts at 0 at the reset; a synced oscillator
+    // never reports a wrap, so it can never act as a sync master.
+    phase = advanceAfter;
 }
 
 //==============================================================================
@@ -203,49 +117,6 @@ void SuperStack::configure (float detune, float mix) noexcept
     weights[3] = centre * norm;
     weights[7] = 0.0f;
     cachedIncrement = -1.0f;
-}
-
-float SuperStack::process (float increment) noexcept
-{
-    if (increment != cachedIncrement)
-    {
-        cachedIncrement = increment;
-
-        for (int i = 0; i < 8; ++i)
-        {
-            increments[i] = std::min (ratios[i] * increment, 0.45f);
-            reciprocals[i] = 1.0f / std::max (increments[i], 1.0e-9f);
-        }
-    }
-
-    float sum = 0.0f;
-
-    for (int i = 0; i < 8; ++i)
-    {
-        float p = phases[i] + increments[i];
-
-        if (p >= 1.0f)
-            p -= 1.0f;
-
-        phases[i] = p;
-        const float dt = increments[i];
-        float saw = 2.0f * p - 1.0f;
-
-        if (p < dt)
-        {
-            const float t = p * reciprocals[i];
-            saw -= 2.0f * t - t * t - 1.0f;
-        }
-        else if (p > 1.0f - dt)
-        {
-            const float t = (p - 1.0f) * reciprocals[i];
-            saw -= t * t + 2.0f * t + 1.0f;
-        }
-
-        sum += weights[i] * saw;
-    }
-
-    return sum;
 }
 
 //==============================================================================
@@ -306,40 +177,4 @@ void startOscillatorsFresh (OscillatorPair& pair, juce::Random& random) noexcept
 
     for (auto& p : pair.superStackB.phases)
         p = random.nextFloat();
-}
-
-OscillatorOutput renderOscillatorPair (OscillatorPair& v) noexcept
-{
-    float outA = 0.0f, eA = 0.0f, syncFraction = -1.0f;
-
-    if (v.runA)
-    {
-        outA = v.oscA.process (v.incrementA, v.fmBtoA * v.lastB + v.feedbackA * 0.5f * (v.lastA + v.prevA), -1.0f);
-        eA = v.oscA.lastValue;
-
-        if (v.syncOn && v.oscA.wrapped)
-            syncFraction = v.oscA.wrapFraction;
-    }
-
-    float outB = 0.0f;
-
-    if (v.runB)
-    {
-        outB = v.oscB.process (v.incrementB, v.fmAtoB * eA + v.feedbackB * 0.5f * (v.lastB + v.prevB), syncFraction);
-        v.prevB = v.lastB;
-        v.lastB = v.oscB.lastValue;
-    }
-
-    v.prevA = v.lastA;
-    v.lastA = eA;
-
-    OscillatorOutput out;
-
-    if (v.levelA > 0.0f)
-        out.layerA = v.levelA * (v.superA ? v.superStackA.process (v.incrementA) : outA);
-
-    if (v.levelB > 0.0f)
-        out.layerB = v.levelB * (v.superB ? v.superStackB.process (v.incrementB) : outB);
-
-    return out;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/DspCommon.h"
 #include "processor/ParameterTable.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstdint>
 
@@ -77,6 +81,9 @@ struct Oscillator
 
 private:
     void addCrossingSteps (float from, float advance, float end, float scale) noexcept;
+
+    // The phase advance of a sample in which B is reset by A's wrap.
+    void advanceSynced (float increment, float phaseOffset, float syncFraction) noexcept;
 };
 
 // Seven sounding saws (six side lanes, asymmetric about the centre, and the
@@ -149,3 +156,179 @@ struct OscillatorOutput
 
 // One sample of both oscillators: layer A and layer B contributions.
 OscillatorOutput renderOscillatorPair (OscillatorPair& pair) noexcept;
+
+//==============================================================================
+// The per-sample functions, defined here so the voice loop can inline them.
+
+namespace oscillatorDetail
+{
+    constexpr float twoPi = 6.2831853071795864f;
+
+    inline float clampStepTime (float t) noexcept { return t < 1.0e-6f ? 1.0e-6f : (t > 1.0f ? 1.0f : t); }
+}
+
+inline float Oscillator::naiveValue (float p) const noexcept
+{
+    float v = 0.0f;
+
+    if (sineWeight > 0.0f)
+        v += sineWeight * std::sin (oscillatorDetail::twoPi * p);
+
+    if (triangleWeight > 0.0f)
+        v += triangleWeight * (p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p);
+
+    if (sawWeight > 0.0f)
+        v += sawWeight * (2.0f * p - 1.0f);
+
+    if (squareWeight > 0.0f)
+        v += squareWeight * (p < pulseWidth ? 1.0f : -1.0f);
+
+    return v;
+}
+
+inline // Steps met while the read phase moves from `from` by `advance` (> 0); a
+// crossing at c lies end - (c - from) / advance * scale samples before the
+// end of the sample.
+void Oscillator::addCrossingSteps (float from, float advance, float end, float scale) noexcept
+{
+    const float to = from + advance;
+
+    if (to >= 1.0f)
+        addBlep (2.0f * squareWeight - 2.0f * sawWeight,
+                 oscillatorDetail::clampStepTime (end - (1.0f - from) / advance * scale));
+
+    if (squareWeight > 0.0f)
+    {
+        float crossing;
+
+        if (from < pulseWidth && to >= pulseWidth)
+            crossing = pulseWidth;
+        else if (to >= pulseWidth + 1.0f)
+            crossing = pulseWidth + 1.0f;
+        else
+            return;
+
+        addBlep (-2.0f * squareWeight, oscillatorDetail::clampStepTime (end - (crossing - from) / advance * scale));
+    }
+}
+
+inline float Oscillator::process (float increment, float phaseOffset, float syncFraction) noexcept
+{
+    wrapped = false;
+
+    if (syncFraction <= 0.0f)
+    {
+        phase += increment;
+
+        if (phase >= 1.0f)
+        {
+            phase -= 1.0f;
+            wrapped = true;
+            wrapFraction = increment > 0.0f ? oscillatorDetail::clampStepTime (phase / increment) : 1.0f;
+        }
+
+        const float target = frac (phase + phaseOffset);
+        float delta = target - outputPhase;
+
+        if (delta < -0.5f)
+            delta += 1.0f;
+        else if (delta > 0.5f)
+            delta -= 1.0f;
+
+        // A read phase that stands still or moves backwards adds no correction.
+        if (delta > 1.0e-7f)
+            addCrossingSteps (outputPhase, delta, 1.0f, 1.0f);
+    }
+    else
+    {
+        advanceSynced (increment, phaseOffset, syncFraction);
+    }
+
+    outputPhase = frac (phase + phaseOffset);
+    lastValue = naiveValue (outputPhase);
+    const uint32_t slot = ringIndex & 7u;
+    corrections[slot] += lastValue;
+    const float out = corrections[slot ^ 4u];
+    corrections[slot ^ 4u] = 0.0f;
+    ++ringIndex;
+    return out;
+}
+
+inline float SuperStack::process (float increment) noexcept
+{
+    if (increment != cachedIncrement)
+    {
+        cachedIncrement = increment;
+
+        for (int i = 0; i < 8; ++i)
+        {
+            increments[i] = std::min (ratios[i] * increment, 0.45f);
+            reciprocals[i] = 1.0f / std::max (increments[i], 1.0e-9f);
+        }
+    }
+
+    float sum = 0.0f;
+
+    for (int i = 0; i < 8; ++i)
+    {
+        float p = phases[i] + increments[i];
+
+        if (p >= 1.0f)
+            p -= 1.0f;
+
+        phases[i] = p;
+        const float dt = increments[i];
+        float saw = 2.0f * p - 1.0f;
+
+        if (p < dt)
+        {
+            const float t = p * reciprocals[i];
+            saw -= 2.0f * t - t * t - 1.0f;
+        }
+        else if (p > 1.0f - dt)
+        {
+            const float t = (p - 1.0f) * reciprocals[i];
+            saw -= t * t + 2.0f * t + 1.0f;
+        }
+
+        sum += weights[i] * saw;
+    }
+
+    return sum;
+}
+
+inline OscillatorOutput renderOscillatorPair (OscillatorPair& v) noexcept
+{
+    float outA = 0.0f, eA = 0.0f, syncFraction = -1.0f;
+
+    if (v.runA)
+    {
+        outA = v.oscA.process (v.incrementA, v.fmBtoA * v.lastB + v.feedbackA * 0.5f * (v.lastA + v.prevA), -1.0f);
+        eA = v.oscA.lastValue;
+
+        if (v.syncOn && v.oscA.wrapped)
+            syncFraction = v.oscA.wrapFraction;
+    }
+
+    float outB = 0.0f;
+
+    if (v.runB)
+    {
+        outB = v.oscB.process (v.incrementB, v.fmAtoB * eA + v.feedbackB * 0.5f * (v.lastB + v.prevB), syncFraction);
+        v.prevB = v.lastB;
+        v.lastB = v.oscB.lastValue;
+    }
+
+    v.prevA = v.lastA;
+    v.lastA = eA;
+
+    OscillatorOutput out;
+
+    if (v.levelA > 0.0f)
+        out.layerA = v.levelA * (v.superA ? v.superStackA.process (v.incrementA) : outA);
+
+    if (v.levelB > 0.0f)
+        out.layerB = v.levelB * (v.superB ? v.superStackB.process (v.incrementB) : outB);
+
+    return out;
+}

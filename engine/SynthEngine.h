@@ -223,6 +223,7 @@ private:
     void releaseHeldAfterHoldOff();
     void lfo2Step (int offset, int samples, double samplesPerBeat, const TransportInfo& transport);
     void renderVoiceBlock (Voice& voice, int offset, int samples, float noiseCoefficient, int fadeLength);
+    void renderSteadyVoiceBlock (Voice& voice, int offset, int samples, float noiseCoefficient);
     int countActiveVoices() const noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (SynthEngine)

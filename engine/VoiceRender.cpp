@@ -93,8 +93,67 @@ void SynthEngine::renderVoices (int start, int count, const TransportInfo& trans
     }
 }
 
+namespace
+{
+// SUB, NOISE and TEXTURE of one sample, added to the layer sums.
+inline void addVoiceSources (Voice& v, float noiseCoefficient, const TextureSample* texture,
+                             GrainPositionRing& positions, float& sumA, float& sumB) noexcept
+{
+    if (v.subLevel > 0.0f)
+    {
+        v.subPhase += v.osc.incrementSub;
+        if (v.subPhase >= 1.0f)
+            v.subPhase -= 1.0f;
+
+        float value;
+        if (v.subSquare)
+            value = (v.subPhase < 0.5f ? 1.0f : -1.0f)
+                    + shortStepResidual (v.subPhase, v.osc.incrementSub)
+                    - shortStepResidual (frac (v.subPhase + 0.5f), v.osc.incrementSub);
+        else
+            value = std::sin (twoPi * v.subPhase);
+
+        (v.subToB ? sumB : sumA) += v.subLevel * value;
+    }
+
+    if (v.noiseLevel > 0.0f)
+    {
+        const float w = 2.0f * v.random.nextFloat() - 1.0f;
+        v.noiseLowpass += (w - v.noiseLowpass) * noiseCoefficient;
+        const float lp = v.noiseLowpass;
+        const float c = v.noiseColour;
+        const float out = c < 0.5f ? (w - 2.5f * lp) * 2.0f * c + 2.5f * lp
+                                   : w - lp * (2.0f * c - 1.0f);
+        (v.noiseToB ? sumB : sumA) += v.noiseLevel * out;
+    }
+
+    if (v.texture.textureOn)
+        (v.texture.textureToB ? sumB : sumA) += renderGrains (v.texture, texture, v.random, positions)
+                                                * v.texture.textureLevel;
+}
+
+// The cutoff refresh of every fourth sample.
+inline void refreshCutoff (LayerFilter& filter, float env, float envAmount, float base,
+                           float& lastLog2Cutoff, float& lastWarp, double rate) noexcept
+{
+    const float cutoff = env * envAmount + base;
+    if (cutoff != lastLog2Cutoff)
+    {
+        lastLog2Cutoff = cutoff;
+        lastWarp = warpedCutoff (cutoff, rate);
+    }
+    filter.setWarpedCutoff (lastWarp);
+}
+} // namespace
+
 void SynthEngine::renderVoiceBlock (Voice& v, int offset, int samples, float noiseCoefficient, int fadeLength)
 {
+    if (v.stealCountdown <= 0)
+    {
+        renderSteadyVoiceBlock (v, offset, samples, noiseCoefficient);
+        return;
+    }
+
     const bool linked = effective.layerBLinked;
     const bool bOwnPath = effective.layerBOwnPath;
     const bool ownB = bOwnPath && v.layerBHasContent;
@@ -137,62 +196,17 @@ void SynthEngine::renderVoiceBlock (Voice& v, int offset, int samples, float noi
 
         if ((i & 3) == 0)
         {
-            const float cutoffA = envA * v.cutoffEnvAmountA + v.cutoffBaseA;
-            if (cutoffA != v.lastLog2CutoffA)
-            {
-                v.lastLog2CutoffA = cutoffA;
-                v.lastWarpA = warpedCutoff (cutoffA, internalRate);
-            }
-            v.layerFilterA.setWarpedCutoff (v.lastWarpA);
+            refreshCutoff (v.layerFilterA, envA, v.cutoffEnvAmountA, v.cutoffBaseA, v.lastLog2CutoffA, v.lastWarpA, internalRate);
 
             if (ownB)
-            {
-                const float cutoffB = envB * v.cutoffEnvAmountB + v.cutoffBaseB;
-                if (cutoffB != v.lastLog2CutoffB)
-                {
-                    v.lastLog2CutoffB = cutoffB;
-                    v.lastWarpB = warpedCutoff (cutoffB, internalRate);
-                }
-                v.layerFilterB.setWarpedCutoff (v.lastWarpB);
-            }
+                refreshCutoff (v.layerFilterB, envB, v.cutoffEnvAmountB, v.cutoffBaseB, v.lastLog2CutoffB, v.lastWarpB, internalRate);
         }
 
         // Sources.
         const auto osc = renderOscillatorPair (v.osc);
         float sumA = osc.layerA;
         float sumB = osc.layerB;
-
-        if (v.subLevel > 0.0f)
-        {
-            v.subPhase += v.osc.incrementSub;
-            if (v.subPhase >= 1.0f)
-                v.subPhase -= 1.0f;
-
-            float value;
-            if (v.subSquare)
-                value = (v.subPhase < 0.5f ? 1.0f : -1.0f)
-                        + shortStepResidual (v.subPhase, v.osc.incrementSub)
-                        - shortStepResidual (frac (v.subPhase + 0.5f), v.osc.incrementSub);
-            else
-                value = std::sin (twoPi * v.subPhase);
-
-            (v.subToB ? sumB : sumA) += v.subLevel * value;
-        }
-
-        if (v.noiseLevel > 0.0f)
-        {
-            const float w = 2.0f * v.random.nextFloat() - 1.0f;
-            v.noiseLowpass += (w - v.noiseLowpass) * noiseCoefficient;
-            const float lp = v.noiseLowpass;
-            const float c = v.noiseColour;
-            const float out = c < 0.5f ? (w - 2.5f * lp) * 2.0f * c + 2.5f * lp
-                                       : w - lp * (2.0f * c - 1.0f);
-            (v.noiseToB ? sumB : sumA) += v.noiseLevel * out;
-        }
-
-        if (v.texture.textureOn)
-            (v.texture.textureToB ? sumB : sumA) += renderGrains (v.texture, blockTexture, v.random, grainPositions)
-                                                    * v.texture.textureLevel;
+        addVoiceSources (v, noiseCoefficient, blockTexture, grainPositions, sumA, sumB);
 
         // Filters, amplitude and pan.
         const float ampA = v.ampEnvA.tick() * fade;
@@ -220,4 +234,91 @@ void SynthEngine::renderVoiceBlock (Voice& v, int offset, int samples, float noi
         v.panLeft += v.panStepLeft;
         v.panRight += v.panStepRight;
     }
+}
+
+// A voice without a steal fade: the envelopes, the sources and the filters
+// each run over the whole control block in turn. They share no state, so the
+// result is the same as running them sample by sample.
+void SynthEngine::renderSteadyVoiceBlock (Voice& v, int offset, int samples, float noiseCoefficient)
+{
+    const bool linked = effective.layerBLinked;
+    const bool bOwnPath = effective.layerBOwnPath;
+    const bool ownB = bOwnPath && v.layerBHasContent;
+
+    float* outAL = layerBuffer.getWritePointer (0, offset);
+    float* outAR = layerBuffer.getWritePointer (1, offset);
+    float* outBL = layerBuffer.getWritePointer (2, offset);
+    float* outBR = layerBuffer.getWritePointer (3, offset);
+
+    float envA[controlBlockSize], envB[controlBlockSize], ampA[controlBlockSize], ampB[controlBlockSize];
+    float sumA[controlBlockSize], sumB[controlBlockSize];
+    samples = std::min (samples, controlBlockSize);
+
+    // Envelopes, up to the sample at which the voice falls silent.
+    int count = 0;
+
+    for (; count < samples; ++count)
+    {
+        if (! v.isSounding())
+            break;
+
+        envA[count] = v.filterEnvA.tick();
+        envB[count] = linked ? envA[count] : v.filterEnvB.tick();
+        ampA[count] = v.ampEnvA.tick();
+
+        if (ownB)
+            ampB[count] = linked ? v.ampEnvA.output() : v.ampEnvB.tick();
+        else if (! linked)
+            v.ampEnvB.tick();
+    }
+
+    // Sources.
+    for (int i = 0; i < count; ++i)
+    {
+        const auto osc = renderOscillatorPair (v.osc);
+        sumA[i] = osc.layerA;
+        sumB[i] = osc.layerB;
+    }
+
+    if (v.subLevel > 0.0f || v.noiseLevel > 0.0f || v.texture.textureOn)
+        for (int i = 0; i < count; ++i)
+            addVoiceSources (v, noiseCoefficient, blockTexture, grainPositions, sumA[i], sumB[i]);
+
+    // Filters, amplitude and pan.
+    float panLeft = v.panLeft, panRight = v.panRight;
+    const float panStepLeft = v.panStepLeft, panStepRight = v.panStepRight;
+
+    for (int i = 0; i < count; ++i)
+    {
+        if ((i & 3) == 0)
+        {
+            refreshCutoff (v.layerFilterA, envA[i], v.cutoffEnvAmountA, v.cutoffBaseA, v.lastLog2CutoffA, v.lastWarpA, internalRate);
+
+            if (ownB)
+                refreshCutoff (v.layerFilterB, envB[i], v.cutoffEnvAmountB, v.cutoffBaseB, v.lastLog2CutoffB, v.lastWarpB, internalRate);
+        }
+
+        if (ownB)
+        {
+            const float a = v.layerFilterA.process (sumA[i] * v.inputGainA) * v.outputGainA * ampA[i];
+            outAL[i] += panLeft * a;
+            outAR[i] += panRight * a;
+            const float b = v.layerFilterB.process (sumB[i] * v.inputGainB) * v.outputGainB * ampB[i];
+            outBL[i] += panLeft * b;
+            outBR[i] += panRight * b;
+        }
+        else
+        {
+            const float input = bOwnPath ? sumA[i] : sumA[i] + sumB[i];
+            const float a = v.layerFilterA.process (input * v.inputGainA) * v.outputGainA * ampA[i];
+            outAL[i] += panLeft * a;
+            outAR[i] += panRight * a;
+        }
+
+        panLeft += panStepLeft;
+        panRight += panStepRight;
+    }
+
+    v.panLeft = panLeft;
+    v.panRight = panRight;
 }
