@@ -227,7 +227,9 @@ inline float Oscillator::process (float increment, float phaseOffset, float sync
             wrapFraction = increment > 0.0f ? oscillatorDetail::clampStepTime (phase / increment) : 1.0f;
         }
 
-        const float target = frac (phase + phaseOffset);
+        // The running phase lies in [0, 1): without an offset it is its own
+        // fractional part.
+        const float target = phaseOffset == 0.0f && phase >= 0.0f && phase < 1.0f ? phase : frac (phase + phaseOffset);
         float delta = target - outputPhase;
 
         if (delta < -0.5f)
@@ -238,13 +240,15 @@ inline float Oscillator::process (float increment, float phaseOffset, float sync
         // A read phase that stands still or moves backwards adds no correction.
         if (delta > 1.0e-7f)
             addCrossingSteps (outputPhase, delta, 1.0f, 1.0f);
+
+        outputPhase = target;
     }
     else
     {
         advanceSynced (increment, phaseOffset, syncFraction);
+        outputPhase = frac (phase + phaseOffset);
     }
 
-    outputPhase = frac (phase + phaseOffset);
     lastValue = naiveValue (outputPhase);
     const uint32_t slot = ringIndex & 7u;
     corrections[slot] += lastValue;
