@@ -241,7 +241,20 @@ void SpaceUnit::process (const float* inLeft, const float* inRight,
 
             const float o = readLinear (line, p);
             lineLow[j] += damping * (o - lineLow[j]);
-            a[j] = freeze ? lineLow[j] : (float) std::pow (10.0, lossExponent * d) * lineLow[j];
+            if (freeze)
+            {
+                a[j] = lineLow[j];
+            }
+            else
+            {
+                const double lossArgument = lossExponent * d;
+                if (lossArgument != lastLossArgument[j])
+                {
+                    lastLossArgument[j] = lossArgument;
+                    lastLossGain[j] = (float) std::pow (10.0, lossArgument);
+                }
+                a[j] = lastLossGain[j] * lineLow[j];
+            }
         }
 
         // Hadamard mix in natural order: butterflies give sign (-1)^popcount(j & k).

@@ -75,6 +75,10 @@ struct SpaceUnit
     std::vector<float> lines[numLines];
     int lineIndex[numLines] = {};
     float lineLow[numLines] = {};
+    // Each line's last loss exponent and its gain: an unmodulated line of a
+    // settled size repeats the same power of ten every sample.
+    double lastLossArgument[numLines] = { 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0 };
+    float lastLossGain[numLines] = { 10.0f, 10.0f, 10.0f, 10.0f, 10.0f, 10.0f, 10.0f, 10.0f };
     double modPhase = 0.0;
     double modPhaseFast = 0.0;
     float smoothedSize = 0.5f;
