@@ -43,6 +43,13 @@ struct Envelope
     // Advances the running generator by one sample and returns the output.
     float tick() noexcept;
 
+    // count calls of tick(), the outputs written to out.
+    void tickBlock (float* out, int count) noexcept;
+
+    // Calls of tick() while the envelope is active before the call, at most
+    // count; the outputs go to out. Returns the number of calls.
+    int tickWhileActive (float* out, int count) noexcept;
+
     bool isActive() const noexcept { return (isPunch ? punch.stage : smooth.stage) != envelopeIdle; }
     float output() const noexcept { return smooth.level; }
 
@@ -136,6 +143,107 @@ namespace envelopeDetail
                 break;
         }
     }
+}
+
+namespace envelopeDetail
+{
+    // The steps of advance over a run of samples, with the state in locals.
+    template <bool punchCurve, bool stopWhenIdle>
+    inline int advanceBlock (EnvelopeGenerator& g, const CurveShape& shape, float* out, int count) noexcept
+    {
+        EnvelopeStage stage = g.stage;
+        float level = g.level;
+        const float sustainLevel = g.sustainLevel;
+        int i = 0;
+
+        for (; i < count; ++i)
+        {
+            if (stopWhenIdle && stage == envelopeIdle)
+                break;
+
+            switch (stage)
+            {
+                case envelopeAttack:
+                    level = shape.attackTarget + (level - shape.attackTarget) * g.attackCoef;
+
+                    if (level >= 1.0f)
+                    {
+                        level = 1.0f;
+                        stage = envelopeDecay;
+                    }
+                    break;
+
+                case envelopeDecay:
+                {
+                    level = sustainLevel + (level - sustainLevel) * g.decayCoef;
+                    const float distance = level - sustainLevel;
+                    const bool settled = punchCurve ? distance < 1.0e-4f : std::abs (distance) < 1.0e-5f;
+
+                    if (settled)
+                    {
+                        level = sustainLevel;
+                        stage = envelopeSustain;
+                    }
+                    break;
+                }
+
+                case envelopeSustain:
+                    level = sustainLevel;
+                    break;
+
+                case envelopeRelease:
+                    level *= g.releaseCoef;
+
+                    if (level < shape.endThreshold)
+                    {
+                        level = 0.0f;
+                        stage = envelopeIdle;
+                    }
+                    break;
+
+                case envelopeIdle:
+                default:
+                    break;
+            }
+
+            out[i] = level;
+        }
+
+        g.stage = stage;
+        g.level = level;
+        return i;
+    }
+}
+
+inline void Envelope::tickBlock (float* out, int count) noexcept
+{
+    if (count <= 0)
+        return;
+
+    if (isPunch)
+    {
+        envelopeDetail::advanceBlock<true, false> (punch, envelopeDetail::punchShape, out, count);
+        smooth.level = punch.level;
+    }
+    else
+    {
+        envelopeDetail::advanceBlock<false, false> (smooth, envelopeDetail::smoothShape, out, count);
+    }
+}
+
+inline int Envelope::tickWhileActive (float* out, int count) noexcept
+{
+    if (isPunch)
+    {
+        const int done = envelopeDetail::advanceBlock<true, true> (punch, envelopeDetail::punchShape, out, count);
+
+        if (done > 0)
+            smooth.level = punch.level;
+
+        return done;
+    }
+
+    return envelopeDetail::advanceBlock<false, true> (smooth, envelopeDetail::smoothShape, out, count);
 }
 
 inline float Envelope::tick() noexcept

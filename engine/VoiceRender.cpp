@@ -257,19 +257,35 @@ void SynthEngine::renderSteadyVoiceBlock (Voice& v, int offset, int samples, flo
     // Envelopes, up to the sample at which the voice falls silent.
     int count = 0;
 
-    for (; count < samples; ++count)
+    if (linked && ! v.ampEnvB.isActive())
     {
-        if (! v.isSounding())
-            break;
-
-        envA[count] = v.filterEnvA.tick();
-        envB[count] = linked ? envA[count] : v.filterEnvB.tick();
-        ampA[count] = v.ampEnvA.tick();
+        // Only amp envelope A decides whether the voice sounds.
+        count = v.ampEnvA.tickWhileActive (ampA, samples);
+        v.filterEnvA.tickBlock (envA, count);
 
         if (ownB)
-            ampB[count] = linked ? v.ampEnvA.output() : v.ampEnvB.tick();
-        else if (! linked)
-            v.ampEnvB.tick();
+            for (int i = 0; i < count; ++i)
+            {
+                envB[i] = envA[i];
+                ampB[i] = ampA[i];
+            }
+    }
+    else
+    {
+        for (; count < samples; ++count)
+        {
+            if (! v.isSounding())
+                break;
+
+            envA[count] = v.filterEnvA.tick();
+            envB[count] = linked ? envA[count] : v.filterEnvB.tick();
+            ampA[count] = v.ampEnvA.tick();
+
+            if (ownB)
+                ampB[count] = linked ? v.ampEnvA.output() : v.ampEnvB.tick();
+            else if (! linked)
+                v.ampEnvB.tick();
+        }
     }
 
     // Sources.
