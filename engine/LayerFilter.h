@@ -54,6 +54,9 @@ struct LayerFilter
 
     float process (float x) noexcept;
 
+    // n calls of process, in place; the ladder keeps its state in locals.
+    void processRun (float* x, int n) noexcept;
+
     // Clears the eight state values (a voice starting from silence).
     void resetState() noexcept;
 
@@ -158,4 +161,54 @@ inline float LayerFilter::process (float x) noexcept
         return band;
 
     return x - svfDamping * band - low;
+}
+
+inline void LayerFilter::processRun (float* x, int n) noexcept
+{
+    if (mode != lowPass24)
+    {
+        for (int i = 0; i < n; ++i)
+            x[i] = process (x[i]);
+
+        return;
+    }
+
+    const float G = ladderG, G2 = ladderG2, G3 = ladderG3;
+    const float k = ladderFeedback;
+    const float beta = ladderBeta;
+    const float denominator = ladderDenominator;
+    const float gain = driveGain, inputGain = ladderInputGain;
+    const bool makeUp = driveGain > 1.0f;
+    const float makeUpGain = driveMakeup;
+    float s0 = ladderState[0], s1 = ladderState[1], s2 = ladderState[2], s3 = ladderState[3];
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float S = beta * (G3 * s0 + G2 * s1 + G * s2 + s3);
+        float y = (x[i] * gain * inputGain - k * S) / denominator;
+        y = saturate (y);
+
+        float w = (y - s0) * G;
+        y = s0 + w;
+        s0 = y + w;
+        w = (y - s1) * G;
+        y = s1 + w;
+        s1 = y + w;
+        w = (y - s2) * G;
+        y = s2 + w;
+        s2 = y + w;
+        w = (y - s3) * G;
+        y = s3 + w;
+        s3 = y + w;
+
+        if (makeUp)
+            y *= makeUpGain * 1.15f;
+
+        x[i] = y;
+    }
+
+    ladderState[0] = s0;
+    ladderState[1] = s1;
+    ladderState[2] = s2;
+    ladderState[3] = s3;
 }

@@ -73,6 +73,11 @@ struct Oscillator
     // of the sample four samples back.
     float process (float increment, float phaseOffset, float syncFraction) noexcept;
 
+    // n calls of process (increment, 0, -1), the outputs written to out, with
+    // the running values kept in locals. Returns the uncorrected value of the
+    // sample before the last (lastValue holds the last one).
+    float processRun (float increment, float* out, int n) noexcept;
+
     // Spreads a step of the given height, timeSince samples (0..1) before the
     // end of the current sample, over the eight ring slots.
     void addBlep (float height, float timeSince) noexcept;
@@ -229,7 +234,7 @@ inline float Oscillator::process (float increment, float phaseOffset, float sync
 
         // The running phase lies in [0, 1): without an offset it is its own
         // fractional part.
-        const float target = phaseOffset == 0.0f && phase >= 0.0f && phase < 1.0f ? phase : frac (phase + phaseOffset);
+        const float target = phaseOffset == 0.0f && phase > 0.0f && phase < 1.0f ? phase : frac (phase + phaseOffset);
         float delta = target - outputPhase;
 
         if (delta < -0.5f)
@@ -299,6 +304,119 @@ inline float SuperStack::process (float increment) noexcept
     }
 
     return sum;
+}
+
+inline float Oscillator::processRun (float increment, float* out, int n) noexcept
+{
+    const float sine = sineWeight, triangle = triangleWeight, saw = sawWeight, square = squareWeight;
+    const float width = pulseWidth;
+    float p = phase, readPhase = outputPhase, last = lastValue, beforeLast = lastValue;
+    bool didWrap = wrapped;
+    float fraction = wrapFraction;
+
+    for (int i = 0; i < n; ++i)
+    {
+        didWrap = false;
+        p += increment;
+
+        if (p >= 1.0f)
+        {
+            p -= 1.0f;
+            didWrap = true;
+            fraction = increment > 0.0f ? oscillatorDetail::clampStepTime (p / increment) : 1.0f;
+        }
+
+        // The offset is zero: inside (0, 1) the running phase is its own
+        // fractional part.
+        const float target = p > 0.0f && p < 1.0f ? p : frac (p + 0.0f);
+        float delta = target - readPhase;
+
+        if (delta < -0.5f)
+            delta += 1.0f;
+        else if (delta > 0.5f)
+            delta -= 1.0f;
+
+        if (delta > 1.0e-7f)
+        {
+            // The steps of addCrossingSteps (readPhase, delta, 1, 1).
+            const float to = readPhase + delta;
+
+            if (to >= 1.0f)
+                addBlep (2.0f * square - 2.0f * saw,
+                         oscillatorDetail::clampStepTime (1.0f - (1.0f - readPhase) / delta * 1.0f));
+
+            if (square > 0.0f)
+            {
+                float crossing = -1.0f;
+
+                if (readPhase < width && to >= width)
+                    crossing = width;
+                else if (to >= width + 1.0f)
+                    crossing = width + 1.0f;
+
+                if (crossing >= 0.0f)
+                    addBlep (-2.0f * square, oscillatorDetail::clampStepTime (1.0f - (crossing - readPhase) / delta * 1.0f));
+            }
+        }
+
+        readPhase = target;
+
+        float value = 0.0f;
+
+        if (sine > 0.0f)
+            value += sine * std::sin (oscillatorDetail::twoPi * readPhase);
+
+        if (triangle > 0.0f)
+            value += triangle * (readPhase < 0.5f ? 4.0f * readPhase - 1.0f : 3.0f - 4.0f * readPhase);
+
+        if (saw > 0.0f)
+            value += saw * (2.0f * readPhase - 1.0f);
+
+        if (square > 0.0f)
+            value += square * (readPhase < width ? 1.0f : -1.0f);
+
+        beforeLast = last;
+        last = value;
+        const uint32_t slot = ringIndex & 7u;
+        corrections[slot] += value;
+        out[i] = corrections[slot ^ 4u];
+        corrections[slot ^ 4u] = 0.0f;
+        ++ringIndex;
+    }
+
+    phase = p;
+    outputPhase = readPhase;
+    lastValue = last;
+    wrapped = didWrap;
+    wrapFraction = fraction;
+    return beforeLast;
+}
+
+// n samples of a pair in which only oscillator A runs, without FM, feedback
+// or SUPER, and layer B is silent: the layer A outputs go to outA.
+inline void renderPlainOscillatorRun (OscillatorPair& v, float* outA, int n) noexcept
+{
+    if (n <= 0)
+        return;
+
+    const float beforeLast = v.oscA.processRun (v.incrementA, outA, n);
+    v.prevA = n >= 2 ? beforeLast : v.lastA;
+    v.lastA = v.oscA.lastValue;
+
+    const float level = v.levelA;
+
+    for (int i = 0; i < n; ++i)
+        outA[i] = level > 0.0f ? level * outA[i] : 0.0f;
+}
+
+// Whether renderPlainOscillatorRun gives the same samples as renderOscillatorPair.
+inline bool isPlainOscillatorPair (const OscillatorPair& v) noexcept
+{
+    // With finite history values the zero FM and feedback amounts give a
+    // phase offset of exactly zero.
+    return v.runA && ! v.runB && ! v.superA && ! (v.levelB > 0.0f)
+        && v.fmBtoA == 0.0f && v.feedbackA == 0.0f
+        && std::abs (v.lastB) < 1.0e30f && std::abs (v.lastA) < 1.0e30f && std::abs (v.prevA) < 1.0e30f;
 }
 
 inline OscillatorOutput renderOscillatorPair (OscillatorPair& v) noexcept

@@ -289,46 +289,75 @@ void SynthEngine::renderSteadyVoiceBlock (Voice& v, int offset, int samples, flo
     }
 
     // Sources.
-    for (int i = 0; i < count; ++i)
+    if (isPlainOscillatorPair (v.osc))
     {
-        const auto osc = renderOscillatorPair (v.osc);
-        sumA[i] = osc.layerA;
-        sumB[i] = osc.layerB;
+        renderPlainOscillatorRun (v.osc, sumA, count);
+
+        for (int i = 0; i < count; ++i)
+            sumB[i] = 0.0f;
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const auto osc = renderOscillatorPair (v.osc);
+            sumA[i] = osc.layerA;
+            sumB[i] = osc.layerB;
+        }
     }
 
     if (v.subLevel > 0.0f || v.noiseLevel > 0.0f || v.texture.textureOn)
         for (int i = 0; i < count; ++i)
             addVoiceSources (v, noiseCoefficient, blockTexture, grainPositions, sumA[i], sumB[i]);
 
-    // Filters, amplitude and pan.
-    float panLeft = v.panLeft, panRight = v.panRight;
-    const float panStepLeft = v.panStepLeft, panStepRight = v.panStepRight;
+    // Filters in runs of four samples, each after its cutoff refresh.
+    float* const layerA = sumA;
+    float* const layerB = sumB;
+    const float inputGainA = v.inputGainA, inputGainB = v.inputGainB;
 
-    for (int i = 0; i < count; ++i)
+    if (ownB)
     {
-        if ((i & 3) == 0)
+        for (int i = 0; i < count; ++i)
         {
-            refreshCutoff (v.layerFilterA, envA[i], v.cutoffEnvAmountA, v.cutoffBaseA, v.lastLog2CutoffA, v.lastWarpA, internalRate);
-
-            if (ownB)
-                refreshCutoff (v.layerFilterB, envB[i], v.cutoffEnvAmountB, v.cutoffBaseB, v.lastLog2CutoffB, v.lastWarpB, internalRate);
+            layerA[i] = sumA[i] * inputGainA;
+            layerB[i] = sumB[i] * inputGainB;
         }
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+            layerA[i] = (bOwnPath ? sumA[i] : sumA[i] + sumB[i]) * inputGainA;
+    }
+
+    for (int start = 0; start < count; start += 4)
+    {
+        const int length = std::min (4, count - start);
+        refreshCutoff (v.layerFilterA, envA[start], v.cutoffEnvAmountA, v.cutoffBaseA, v.lastLog2CutoffA, v.lastWarpA, internalRate);
+        v.layerFilterA.processRun (layerA + start, length);
 
         if (ownB)
         {
-            const float a = v.layerFilterA.process (sumA[i] * v.inputGainA) * v.outputGainA * ampA[i];
-            outAL[i] += panLeft * a;
-            outAR[i] += panRight * a;
-            const float b = v.layerFilterB.process (sumB[i] * v.inputGainB) * v.outputGainB * ampB[i];
+            refreshCutoff (v.layerFilterB, envB[start], v.cutoffEnvAmountB, v.cutoffBaseB, v.lastLog2CutoffB, v.lastWarpB, internalRate);
+            v.layerFilterB.processRun (layerB + start, length);
+        }
+    }
+
+    // Amplitude and pan.
+    float panLeft = v.panLeft, panRight = v.panRight;
+    const float panStepLeft = v.panStepLeft, panStepRight = v.panStepRight;
+    const float outputGainA = v.outputGainA, outputGainB = v.outputGainB;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const float a = layerA[i] * outputGainA * ampA[i];
+        outAL[i] += panLeft * a;
+        outAR[i] += panRight * a;
+
+        if (ownB)
+        {
+            const float b = layerB[i] * outputGainB * ampB[i];
             outBL[i] += panLeft * b;
             outBR[i] += panRight * b;
-        }
-        else
-        {
-            const float input = bOwnPath ? sumA[i] : sumA[i] + sumB[i];
-            const float a = v.layerFilterA.process (input * v.inputGainA) * v.outputGainA * ampA[i];
-            outAL[i] += panLeft * a;
-            outAR[i] += panRight * a;
         }
 
         panLeft += panStepLeft;
