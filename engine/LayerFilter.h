@@ -212,3 +212,84 @@ inline void LayerFilter::processRun (float* x, int n) noexcept
     ladderState[2] = s2;
     ladderState[3] = s3;
 }
+
+// n samples (at most 16) of up to four "LP 24" filters side by side: for
+// each filter the same steps as processRun, interleaved so that their
+// feedback chains overlap. Lanes past `lanes` compute copies and are dropped.
+inline void processLadderGroup (LayerFilter* const* filters, float* const* x, int lanes, int n) noexcept
+{
+    constexpr int width = 4;
+    float G[width], G2[width], G3[width], k[width], beta[width], denominator[width];
+    float gain[width], inputGain[width], makeUpGain[width];
+    bool makeUp[width];
+    float s0[width], s1[width], s2[width], s3[width];
+    float in[width][16];
+
+    for (int j = 0; j < width; ++j)
+    {
+        const LayerFilter& f = *filters[j < lanes ? j : 0];
+        G[j] = f.ladderG;
+        G2[j] = f.ladderG2;
+        G3[j] = f.ladderG3;
+        k[j] = f.ladderFeedback;
+        beta[j] = f.ladderBeta;
+        denominator[j] = f.ladderDenominator;
+        gain[j] = f.driveGain;
+        inputGain[j] = f.ladderInputGain;
+        makeUp[j] = f.driveGain > 1.0f;
+        makeUpGain[j] = f.driveMakeup * 1.15f;
+        s0[j] = f.ladderState[0];
+        s1[j] = f.ladderState[1];
+        s2[j] = f.ladderState[2];
+        s3[j] = f.ladderState[3];
+
+        for (int i = 0; i < n; ++i)
+            in[j][i] = j < lanes ? x[j][i] : 0.0f;
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        float y[width];
+
+        for (int j = 0; j < width; ++j)
+        {
+            const float S = beta[j] * (G3[j] * s0[j] + G2[j] * s1[j] + G[j] * s2[j] + s3[j]);
+            y[j] = (in[j][i] * gain[j] * inputGain[j] - k[j] * S) / denominator[j];
+        }
+
+        for (int j = 0; j < width; ++j)
+            y[j] = saturate (y[j]);
+
+        for (int j = 0; j < width; ++j)
+        {
+            float w = (y[j] - s0[j]) * G[j];
+            float v = s0[j] + w;
+            s0[j] = v + w;
+            w = (v - s1[j]) * G[j];
+            v = s1[j] + w;
+            s1[j] = v + w;
+            w = (v - s2[j]) * G[j];
+            v = s2[j] + w;
+            s2[j] = v + w;
+            w = (v - s3[j]) * G[j];
+            v = s3[j] + w;
+            s3[j] = v + w;
+            y[j] = makeUp[j] ? v * makeUpGain[j] : v;
+        }
+
+        for (int j = 0; j < width; ++j)
+            in[j][i] = y[j];
+    }
+
+    for (int j = 0; j < lanes; ++j)
+    {
+        LayerFilter& f = *filters[j];
+        f.ladderState[0] = s0[j];
+        f.ladderState[1] = s1[j];
+        f.ladderState[2] = s2[j];
+        f.ladderState[3] = s3[j];
+
+        for (int i = 0; i < n; ++i)
+            x[j][i] = in[j][i];
+    }
+}

@@ -223,7 +223,22 @@ private:
     void releaseHeldAfterHoldOff();
     void lfo2Step (int offset, int samples, double samplesPerBeat, const TransportInfo& transport);
     void renderVoiceBlock (Voice& voice, int offset, int samples, float noiseCoefficient, int fadeLength);
-    void renderSteadyVoiceBlock (Voice& voice, int offset, int samples, float noiseCoefficient);
+
+    // A voice without a steal fade renders a control block in two passes:
+    // envelopes and sources (in voice order, with the control update), then
+    // the filters of all such voices side by side, whose outputs are added
+    // in voice order. A voice in a steal fade first finishes the waiting ones.
+    struct SteadyVoiceBlock
+    {
+        Voice* voice = nullptr;
+        int count = 0;
+        bool ownB = false;
+        float envA[16], envB[16], ampA[16], ampB[16], layerA[16], layerB[16];
+    };
+    std::array<SteadyVoiceBlock, numVoices> steadyBlocks;
+    int numSteadyBlocks = 0;
+    void startSteadyVoiceBlock (Voice& voice, int samples, float noiseCoefficient);
+    void finishSteadyVoiceBlocks (int offset);
     int countActiveVoices() const noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (SynthEngine)

@@ -85,8 +85,19 @@ void SynthEngine::renderVoices (int start, int count, const TransportInfo& trans
                 continue;
 
             updateVoiceControl (v, samplesPerBeat, n);
-            renderVoiceBlock (v, offset, n, noiseCoefficient, fadeLength);
+
+            if (v.stealCountdown <= 0)
+            {
+                startSteadyVoiceBlock (v, n, noiseCoefficient);
+            }
+            else
+            {
+                finishSteadyVoiceBlocks (offset);
+                renderVoiceBlock (v, offset, n, noiseCoefficient, fadeLength);
+            }
         }
+
+        finishSteadyVoiceBlocks (offset);
 
         offset += n;
         remaining -= n;
@@ -148,12 +159,6 @@ inline void refreshCutoff (LayerFilter& filter, float env, float envAmount, floa
 
 void SynthEngine::renderVoiceBlock (Voice& v, int offset, int samples, float noiseCoefficient, int fadeLength)
 {
-    if (v.stealCountdown <= 0)
-    {
-        renderSteadyVoiceBlock (v, offset, samples, noiseCoefficient);
-        return;
-    }
-
     const bool linked = effective.layerBLinked;
     const bool bOwnPath = effective.layerBOwnPath;
     const bool ownB = bOwnPath && v.layerBHasContent;
@@ -236,25 +241,27 @@ void SynthEngine::renderVoiceBlock (Voice& v, int offset, int samples, float noi
     }
 }
 
-// A voice without a steal fade: the envelopes, the sources and the filters
-// each run over the whole control block in turn. They share no state, so the
-// result is the same as running them sample by sample.
-void SynthEngine::renderSteadyVoiceBlock (Voice& v, int offset, int samples, float noiseCoefficient)
+// The first pass of a voice without a steal fade: envelopes up to the sample
+// at which the voice falls silent, then the sources. Envelopes, sources and
+// filters share no state, so running them in turn over the block gives the
+// same result as running them sample by sample.
+void SynthEngine::startSteadyVoiceBlock (Voice& v, int samples, float noiseCoefficient)
 {
     const bool linked = effective.layerBLinked;
     const bool bOwnPath = effective.layerBOwnPath;
     const bool ownB = bOwnPath && v.layerBHasContent;
 
-    float* outAL = layerBuffer.getWritePointer (0, offset);
-    float* outAR = layerBuffer.getWritePointer (1, offset);
-    float* outBL = layerBuffer.getWritePointer (2, offset);
-    float* outBR = layerBuffer.getWritePointer (3, offset);
+    for (int ch = 0; ch < 4; ++ch)
+        (void) layerBuffer.getWritePointer (ch);
 
-    float envA[controlBlockSize], envB[controlBlockSize], ampA[controlBlockSize], ampB[controlBlockSize];
+    auto& b = steadyBlocks[(size_t) numSteadyBlocks];
+    float* const envA = b.envA;
+    float* const envB = b.envB;
+    float* const ampA = b.ampA;
+    float* const ampB = b.ampB;
     float sumA[controlBlockSize], sumB[controlBlockSize];
     samples = std::min (samples, controlBlockSize);
 
-    // Envelopes, up to the sample at which the voice falls silent.
     int count = 0;
 
     if (linked && ! v.ampEnvB.isActive())
@@ -288,6 +295,9 @@ void SynthEngine::renderSteadyVoiceBlock (Voice& v, int offset, int samples, flo
         }
     }
 
+    if (count == 0)
+        return;
+
     // Sources.
     if (isPlainOscillatorPair (v.osc))
     {
@@ -310,60 +320,146 @@ void SynthEngine::renderSteadyVoiceBlock (Voice& v, int offset, int samples, flo
         for (int i = 0; i < count; ++i)
             addVoiceSources (v, noiseCoefficient, blockTexture, grainPositions, sumA[i], sumB[i]);
 
-    // Filters in runs of four samples, each after its cutoff refresh.
-    float* const layerA = sumA;
-    float* const layerB = sumB;
+    // Filter inputs.
     const float inputGainA = v.inputGainA, inputGainB = v.inputGainB;
 
     if (ownB)
     {
         for (int i = 0; i < count; ++i)
         {
-            layerA[i] = sumA[i] * inputGainA;
-            layerB[i] = sumB[i] * inputGainB;
+            b.layerA[i] = sumA[i] * inputGainA;
+            b.layerB[i] = sumB[i] * inputGainB;
         }
     }
     else
     {
         for (int i = 0; i < count; ++i)
-            layerA[i] = (bOwnPath ? sumA[i] : sumA[i] + sumB[i]) * inputGainA;
+            b.layerA[i] = (bOwnPath ? sumA[i] : sumA[i] + sumB[i]) * inputGainA;
     }
 
-    for (int start = 0; start < count; start += 4)
+    b.voice = &v;
+    b.count = count;
+    b.ownB = ownB;
+    ++numSteadyBlocks;
+}
+
+namespace
+{
+// Runs the filters of a list of layers, grouping "LP 24" ladders of the same
+// run length four at a time.
+struct FilterRunList
+{
+    LayerFilter* filters[SynthEngine::numVoices];
+    float* data[SynthEngine::numVoices];
+    int lengths[SynthEngine::numVoices];
+    int size = 0;
+
+    void add (LayerFilter& f, float* x, int length) noexcept
     {
-        const int length = std::min (4, count - start);
-        refreshCutoff (v.layerFilterA, envA[start], v.cutoffEnvAmountA, v.cutoffBaseA, v.lastLog2CutoffA, v.lastWarpA, internalRate);
-        v.layerFilterA.processRun (layerA + start, length);
-
-        if (ownB)
-        {
-            refreshCutoff (v.layerFilterB, envB[start], v.cutoffEnvAmountB, v.cutoffBaseB, v.lastLog2CutoffB, v.lastWarpB, internalRate);
-            v.layerFilterB.processRun (layerB + start, length);
-        }
+        filters[size] = &f;
+        data[size] = x;
+        lengths[size] = length;
+        ++size;
     }
 
-    // Amplitude and pan.
-    float panLeft = v.panLeft, panRight = v.panRight;
-    const float panStepLeft = v.panStepLeft, panStepRight = v.panStepRight;
-    const float outputGainA = v.outputGainA, outputGainB = v.outputGainB;
-
-    for (int i = 0; i < count; ++i)
+    void run() noexcept
     {
-        const float a = layerA[i] * outputGainA * ampA[i];
-        outAL[i] += panLeft * a;
-        outAR[i] += panRight * a;
+        int k = 0;
 
-        if (ownB)
+        while (k < size)
         {
-            const float b = layerB[i] * outputGainB * ampB[i];
-            outBL[i] += panLeft * b;
-            outBR[i] += panRight * b;
+            int lanes = 1;
+
+            if (filters[k]->mode == LayerFilter::lowPass24)
+                while (lanes < 4 && k + lanes < size && lengths[k + lanes] == lengths[k]
+                       && filters[k + lanes]->mode == LayerFilter::lowPass24)
+                    ++lanes;
+
+            if (lanes > 1)
+                processLadderGroup (filters + k, data + k, lanes, lengths[k]);
+            else
+                filters[k]->processRun (data[k], lengths[k]);
+
+            k += lanes;
         }
 
-        panLeft += panStepLeft;
-        panRight += panStepRight;
+        size = 0;
+    }
+};
+} // namespace
+
+// The second pass: the filters of the waiting voices in runs of four samples,
+// each run after its cutoff refresh, then amplitude and pan added to the
+// layer buffer in voice order.
+void SynthEngine::finishSteadyVoiceBlocks (int offset)
+{
+    if (numSteadyBlocks == 0)
+        return;
+
+    FilterRunList runs;
+
+    for (int start = 0; start < controlBlockSize; start += 4)
+    {
+        for (int k = 0; k < numSteadyBlocks; ++k)
+        {
+            auto& b = steadyBlocks[(size_t) k];
+            if (b.count <= start)
+                continue;
+
+            Voice& v = *b.voice;
+            const int length = std::min (4, b.count - start);
+            refreshCutoff (v.layerFilterA, b.envA[start], v.cutoffEnvAmountA, v.cutoffBaseA, v.lastLog2CutoffA, v.lastWarpA, internalRate);
+            runs.add (v.layerFilterA, b.layerA + start, length);
+
+            if (b.ownB)
+                refreshCutoff (v.layerFilterB, b.envB[start], v.cutoffEnvAmountB, v.cutoffBaseB, v.lastLog2CutoffB, v.lastWarpB, internalRate);
+        }
+
+        runs.run();
+
+        for (int k = 0; k < numSteadyBlocks; ++k)
+        {
+            auto& b = steadyBlocks[(size_t) k];
+            if (b.ownB && b.count > start)
+                runs.add (b.voice->layerFilterB, b.layerB + start, std::min (4, b.count - start));
+        }
+
+        runs.run();
     }
 
-    v.panLeft = panLeft;
-    v.panRight = panRight;
+    float* outAL = layerBuffer.getWritePointer (0, offset);
+    float* outAR = layerBuffer.getWritePointer (1, offset);
+    float* outBL = layerBuffer.getWritePointer (2, offset);
+    float* outBR = layerBuffer.getWritePointer (3, offset);
+
+    for (int k = 0; k < numSteadyBlocks; ++k)
+    {
+        auto& b = steadyBlocks[(size_t) k];
+        Voice& v = *b.voice;
+        float panLeft = v.panLeft, panRight = v.panRight;
+        const float panStepLeft = v.panStepLeft, panStepRight = v.panStepRight;
+        const float outputGainA = v.outputGainA, outputGainB = v.outputGainB;
+
+        for (int i = 0; i < b.count; ++i)
+        {
+            const float a = b.layerA[i] * outputGainA * b.ampA[i];
+            outAL[i] += panLeft * a;
+            outAR[i] += panRight * a;
+
+            if (b.ownB)
+            {
+                const float s = b.layerB[i] * outputGainB * b.ampB[i];
+                outBL[i] += panLeft * s;
+                outBR[i] += panRight * s;
+            }
+
+            panLeft += panStepLeft;
+            panRight += panStepRight;
+        }
+
+        v.panLeft = panLeft;
+        v.panRight = panRight;
+    }
+
+    numSteadyBlocks = 0;
 }
