@@ -9,6 +9,10 @@
 
 #include "engine/DspCommon.h"
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 struct LayerFilter
 {
     enum Mode : int
@@ -213,11 +217,92 @@ inline void LayerFilter::processRun (float* x, int n) noexcept
     ladderState[3] = s3;
 }
 
+#if defined (__SSE2__)
+// The four lanes of processLadderGroup in SSE registers. Every packed
+// operation rounds each lane as the scalar operation would.
+inline void processLadderGroupSse (LayerFilter* const* filters, float* const* x, int lanes, int n) noexcept
+{
+    const LayerFilter& f0 = *filters[0];
+    const LayerFilter& f1 = *filters[lanes > 1 ? 1 : 0];
+    const LayerFilter& f2 = *filters[lanes > 2 ? 2 : 0];
+    const LayerFilter& f3 = *filters[lanes > 3 ? 3 : 0];
+
+    const auto lanesOf = [&] (auto member) { return _mm_setr_ps (f0.*member, f1.*member, f2.*member, f3.*member); };
+    const __m128 G = lanesOf (&LayerFilter::ladderG);
+    const __m128 G2 = lanesOf (&LayerFilter::ladderG2);
+    const __m128 G3 = lanesOf (&LayerFilter::ladderG3);
+    const __m128 k = lanesOf (&LayerFilter::ladderFeedback);
+    const __m128 beta = lanesOf (&LayerFilter::ladderBeta);
+    const __m128 denominator = lanesOf (&LayerFilter::ladderDenominator);
+    const __m128 gain = lanesOf (&LayerFilter::driveGain);
+    const __m128 inputGain = lanesOf (&LayerFilter::ladderInputGain);
+    const __m128 makeUp = _mm_cmpgt_ps (gain, _mm_set1_ps (1.0f));
+    const __m128 makeUpGain = _mm_mul_ps (lanesOf (&LayerFilter::driveMakeup), _mm_set1_ps (1.15f));
+    __m128 s0 = _mm_setr_ps (f0.ladderState[0], f1.ladderState[0], f2.ladderState[0], f3.ladderState[0]);
+    __m128 s1 = _mm_setr_ps (f0.ladderState[1], f1.ladderState[1], f2.ladderState[1], f3.ladderState[1]);
+    __m128 s2 = _mm_setr_ps (f0.ladderState[2], f1.ladderState[2], f2.ladderState[2], f3.ladderState[2]);
+    __m128 s3 = _mm_setr_ps (f0.ladderState[3], f1.ladderState[3], f2.ladderState[3], f3.ladderState[3]);
+
+    const __m128 limit = _mm_set1_ps (3.0f);
+    const __m128 negativeLimit = _mm_set1_ps (-3.0f);
+    const __m128 c27 = _mm_set1_ps (27.0f);
+    const __m128 c9 = _mm_set1_ps (9.0f);
+    const auto select = [] (__m128 mask, __m128 a, __m128 b) { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); };
+    const auto input = [&] (int lane, int i) { return lane < lanes ? x[lane][i] : 0.0f; };
+
+    for (int i = 0; i < n; ++i)
+    {
+        const __m128 in = _mm_setr_ps (input (0, i), input (1, i), input (2, i), input (3, i));
+        const __m128 S = _mm_mul_ps (beta, _mm_add_ps (_mm_add_ps (_mm_add_ps (_mm_mul_ps (G3, s0), _mm_mul_ps (G2, s1)),
+                                                                   _mm_mul_ps (G, s2)), s3));
+        __m128 y = _mm_div_ps (_mm_sub_ps (_mm_mul_ps (_mm_mul_ps (in, gain), inputGain), _mm_mul_ps (k, S)), denominator);
+
+        // saturate
+        y = select (_mm_cmplt_ps (y, negativeLimit), negativeLimit, select (_mm_cmpgt_ps (y, limit), limit, y));
+        const __m128 y2 = _mm_mul_ps (y, y);
+        y = _mm_div_ps (_mm_mul_ps (y, _mm_add_ps (c27, y2)), _mm_add_ps (c27, _mm_mul_ps (c9, y2)));
+
+        __m128 w = _mm_mul_ps (_mm_sub_ps (y, s0), G);
+        y = _mm_add_ps (s0, w);
+        s0 = _mm_add_ps (y, w);
+        w = _mm_mul_ps (_mm_sub_ps (y, s1), G);
+        y = _mm_add_ps (s1, w);
+        s1 = _mm_add_ps (y, w);
+        w = _mm_mul_ps (_mm_sub_ps (y, s2), G);
+        y = _mm_add_ps (s2, w);
+        s2 = _mm_add_ps (y, w);
+        w = _mm_mul_ps (_mm_sub_ps (y, s3), G);
+        y = _mm_add_ps (s3, w);
+        s3 = _mm_add_ps (y, w);
+        y = select (makeUp, _mm_mul_ps (y, makeUpGain), y);
+
+        alignas (16) float out[4];
+        _mm_store_ps (out, y);
+
+        for (int j = 0; j < lanes; ++j)
+            x[j][i] = out[j];
+    }
+
+    alignas (16) float state[4][4];
+    _mm_store_ps (state[0], s0);
+    _mm_store_ps (state[1], s1);
+    _mm_store_ps (state[2], s2);
+    _mm_store_ps (state[3], s3);
+
+    for (int j = 0; j < lanes; ++j)
+        for (int m = 0; m < 4; ++m)
+            filters[j]->ladderState[m] = state[m][j];
+}
+#endif
+
 // n samples (at most 16) of up to four "LP 24" filters side by side: for
 // each filter the same steps as processRun, interleaved so that their
 // feedback chains overlap. Lanes past `lanes` compute copies and are dropped.
 inline void processLadderGroup (LayerFilter* const* filters, float* const* x, int lanes, int n) noexcept
 {
+#if defined (__SSE2__)
+    processLadderGroupSse (filters, x, lanes, n);
+#else
     constexpr int width = 4;
     float G[width], G2[width], G3[width], k[width], beta[width], denominator[width];
     float gain[width], inputGain[width], makeUpGain[width];
@@ -292,4 +377,5 @@ inline void processLadderGroup (LayerFilter* const* filters, float* const* x, in
         for (int i = 0; i < n; ++i)
             x[j][i] = in[j][i];
     }
+#endif
 }
