@@ -311,3 +311,103 @@ TEST (LayerFilterTest, ResetStateClearsTheRinging)
     f.resetState();
     EXPECT_EQ (f.process (0.0f), 0.0f);
 }
+
+// The block steps that the voice loop uses must give exactly the values of
+// tick(), through every stage, for both curves, and stop where tick() would.
+TEST (EnvelopeTest, BlockStepsMatchSingleTicks)
+{
+    for (int curve : { 0, 1 })
+    {
+        auto reference = makeEnvelope (0.002f, 0.004f, 0.4f, 0.003f, curve);
+        auto block = reference;
+        reference.trigger();
+        block.trigger();
+        float out[16];
+
+        for (int b = 0; b < 80; ++b)
+        {
+            if (b == 30)
+            {
+                reference.release();
+                block.release();
+            }
+
+            const int n = 1 + b % 16;
+            const int done = (b % 2 == 0) ? block.tickWhileActive (out, n) : (block.tickBlock (out, n), n);
+            int expected = 0;
+
+            for (int i = 0; i < n; ++i)
+            {
+                if (b % 2 == 0 && ! reference.isActive())
+                    break;
+
+                const float value = reference.tick();
+                ASSERT_EQ (value, out[i]) << "curve " << curve << " block " << b << " sample " << i;
+                ++expected;
+            }
+
+            ASSERT_EQ (done, expected) << "curve " << curve << " block " << b;
+            ASSERT_EQ (block.output(), reference.output());
+            ASSERT_EQ (block.isActive(), reference.isActive());
+        }
+
+        EXPECT_FALSE (block.isActive());
+    }
+}
+
+// Four ladders run side by side give each filter exactly what it gives alone,
+// whatever the number of lanes, cutoff, resonance and drive of each.
+TEST (LayerFilterTest, LadderGroupMatchesSingleFilters)
+{
+    std::mt19937 random (7);
+    std::uniform_real_distribution<float> signal (-1.5f, 1.5f);
+
+    for (int lanes = 1; lanes <= 4; ++lanes)
+    {
+        LayerFilter grouped[4], single[4];
+
+        for (int j = 0; j < 4; ++j)
+        {
+            grouped[j].configure (LayerFilter::lowPass24, 0.25f * (float) j + 0.1f, j % 2 == 0 ? 0.0f : 0.6f);
+            grouped[j].setWarpedCutoff (0.05f + 0.3f * (float) j);
+            single[j] = grouped[j];
+        }
+
+        for (int run = 0; run < 20; ++run)
+        {
+            const int n = 1 + run % 4;
+            float data[4][16];
+            LayerFilter* filters[4];
+            float* pointers[4];
+
+            float input[4][16];
+
+            for (int j = 0; j < 4; ++j)
+            {
+                for (int i = 0; i < n; ++i)
+                    data[j][i] = input[j][i] = signal (random);
+
+                filters[j] = &grouped[j];
+                pointers[j] = data[j];
+            }
+
+            processLadderGroup (filters, pointers, lanes, n);
+
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < n; ++i)
+                {
+                    if (j < lanes)
+                        ASSERT_EQ (data[j][i], single[j].process (input[j][i])) << "lanes " << lanes << " lane " << j << " run " << run;
+                    else
+                        ASSERT_EQ (data[j][i], input[j][i]) << "an unused lane is left alone";
+                }
+
+            if (run == 10)
+                for (int j = 0; j < lanes; ++j)
+                {
+                    grouped[j].setWarpedCutoff (0.4f - 0.1f * (float) j);
+                    single[j].setWarpedCutoff (0.4f - 0.1f * (float) j);
+                }
+        }
+    }
+}
