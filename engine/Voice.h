@@ -90,6 +90,9 @@ struct Voice
     // Pan gains and their per-sample steps.
     float panLeft = 0.0f, panRight = 0.0f;
     float panStepLeft = 0.0f, panStepRight = 0.0f;
+    // The last pan angle and its cosine and sine, so a pan that did not move
+    // costs no trigonometry.
+    float lastPanAngle = -1.0f, lastPanCos = 1.0f, lastPanSin = 0.0f;
 
     bool layerBHasContent = false;
 };

@@ -209,8 +209,6 @@ void SynthEngine::updateVoiceControl (Voice& v, double samplesPerBeat, int sampl
     const float pitchSub = common - c.subOctaves;
 
     v.osc.incrementA = increment (pitchA, internalRate);
-    v.osc.incrementB = increment (pitchB, internalRate);
-    v.osc.incrementSub = increment (pitchSub, internalRate);
 
     // 6. Oscillator controls.
     {
@@ -226,6 +224,13 @@ void SynthEngine::updateVoiceControl (Voice& v, double samplesPerBeat, int sampl
         updateOscillatorControls (v.osc, params, mod, effective.evolve, v.driftValues[1],
                                   effective.superMixA, effective.superMixB);
     }
+
+    // Oscillator B's and SUB's increments, while they are used.
+    if (v.osc.runB || (v.osc.superB && v.osc.levelB > 0.0f))
+        v.osc.incrementB = increment (pitchB, internalRate);
+
+    if (c.subLevel > 0.0f)
+        v.osc.incrementSub = increment (pitchSub, internalRate);
 
     // 7. SUB and NOISE.
     v.subLevel = c.subLevel;
@@ -306,8 +311,15 @@ void SynthEngine::updateVoiceControl (Voice& v, double samplesPerBeat, int sampl
     const float position = v.spreadPosition * effective.unisonSpread + v.panOffset * effective.voiceSpread + sum[destPan]
                            + 0.35f * effective.evolve * v.driftValues[3];
     const float angle = (juce::jlimit (-1.0f, 1.0f, position) + 1.0f) * quarterPi;
-    const float targetLeft = std::cos (angle) * g * 1.4142135f;
-    const float targetRight = std::sin (angle) * g * 1.4142135f;
+    if (angle != v.lastPanAngle)
+    {
+        v.lastPanAngle = angle;
+        v.lastPanCos = std::cos (angle);
+        v.lastPanSin = std::sin (angle);
+    }
+
+    const float targetLeft = v.lastPanCos * g * 1.4142135f;
+    const float targetRight = v.lastPanSin * g * 1.4142135f;
 
     if (v.firstControlUpdate)
     {
