@@ -43,13 +43,6 @@ struct Envelope
     // Advances the running generator by one sample and returns the output.
     float tick() noexcept;
 
-    // count calls of tick(), the outputs written to out.
-    void tickBlock (float* out, int count) noexcept;
-
-    // Calls of tick() while the envelope is active before the call, at most
-    // count; the outputs go to out. Returns the number of calls.
-    int tickWhileActive (float* out, int count) noexcept;
-
     bool isActive() const noexcept { return (isPunch ? punch.stage : smooth.stage) != envelopeIdle; }
     float output() const noexcept { return smooth.level; }
 
@@ -145,107 +138,6 @@ namespace envelopeDetail
     }
 }
 
-namespace envelopeDetail
-{
-    // The steps of advance over a run of samples, with the state in locals.
-    template <bool punchCurve, bool stopWhenIdle>
-    inline int advanceBlock (EnvelopeGenerator& g, const CurveShape& shape, float* out, int count) noexcept
-    {
-        EnvelopeStage stage = g.stage;
-        float level = g.level;
-        const float sustainLevel = g.sustainLevel;
-        int i = 0;
-
-        for (; i < count; ++i)
-        {
-            if (stopWhenIdle && stage == envelopeIdle)
-                break;
-
-            switch (stage)
-            {
-                case envelopeAttack:
-                    level = shape.attackTarget + (level - shape.attackTarget) * g.attackCoef;
-
-                    if (level >= 1.0f)
-                    {
-                        level = 1.0f;
-                        stage = envelopeDecay;
-                    }
-                    break;
-
-                case envelopeDecay:
-                {
-                    level = sustainLevel + (level - sustainLevel) * g.decayCoef;
-                    const float distance = level - sustainLevel;
-                    const bool settled = punchCurve ? distance < 1.0e-4f : std::abs (distance) < 1.0e-5f;
-
-                    if (settled)
-                    {
-                        level = sustainLevel;
-                        stage = envelopeSustain;
-                    }
-                    break;
-                }
-
-                case envelopeSustain:
-                    level = sustainLevel;
-                    break;
-
-                case envelopeRelease:
-                    level *= g.releaseCoef;
-
-                    if (level < shape.endThreshold)
-                    {
-                        level = 0.0f;
-                        stage = envelopeIdle;
-                    }
-                    break;
-
-                case envelopeIdle:
-                default:
-                    break;
-            }
-
-            out[i] = level;
-        }
-
-        g.stage = stage;
-        g.level = level;
-        return i;
-    }
-}
-
-inline void Envelope::tickBlock (float* out, int count) noexcept
-{
-    if (count <= 0)
-        return;
-
-    if (isPunch)
-    {
-        envelopeDetail::advanceBlock<true, false> (punch, envelopeDetail::punchShape, out, count);
-        smooth.level = punch.level;
-    }
-    else
-    {
-        envelopeDetail::advanceBlock<false, false> (smooth, envelopeDetail::smoothShape, out, count);
-    }
-}
-
-inline int Envelope::tickWhileActive (float* out, int count) noexcept
-{
-    if (isPunch)
-    {
-        const int done = envelopeDetail::advanceBlock<true, true> (punch, envelopeDetail::punchShape, out, count);
-
-        if (done > 0)
-            smooth.level = punch.level;
-
-        return done;
-    }
-
-    return envelopeDetail::advanceBlock<false, true> (smooth, envelopeDetail::smoothShape, out, count);
-}
-
 inline float Envelope::tick() noexcept
 {
     if (isPunch)
@@ -260,3 +152,98 @@ inline float Envelope::tick() noexcept
 
     return smooth.level;
 }
+
+// The running generator of an envelope with its stage, level and
+// coefficients in locals, for loops over many samples. Each step() is one
+// tick(); finish() writes the state back.
+struct EnvelopeRun
+{
+    explicit EnvelopeRun (Envelope& e) noexcept
+        : envelope (e),
+          generator (e.isPunch ? e.punch : e.smooth),
+          punch (e.isPunch),
+          stage (generator.stage),
+          level (generator.level),
+          sustainLevel (generator.sustainLevel),
+          attackCoef (generator.attackCoef),
+          decayCoef (generator.decayCoef),
+          releaseCoef (generator.releaseCoef),
+          attackTarget (punch ? envelopeDetail::punchShape.attackTarget : envelopeDetail::smoothShape.attackTarget),
+          endThreshold (punch ? envelopeDetail::punchShape.endThreshold : envelopeDetail::smoothShape.endThreshold)
+    {
+    }
+
+    bool isActive() const noexcept { return stage != envelopeIdle; }
+
+    float step() noexcept
+    {
+        ++steps;
+
+        switch (stage)
+        {
+            case envelopeAttack:
+                level = attackTarget + (level - attackTarget) * attackCoef;
+
+                if (level >= 1.0f)
+                {
+                    level = 1.0f;
+                    stage = envelopeDecay;
+                }
+                break;
+
+            case envelopeDecay:
+            {
+                level = sustainLevel + (level - sustainLevel) * decayCoef;
+                const float distance = level - sustainLevel;
+                const bool settled = punch ? distance < 1.0e-4f : std::abs (distance) < 1.0e-5f;
+
+                if (settled)
+                {
+                    level = sustainLevel;
+                    stage = envelopeSustain;
+                }
+                break;
+            }
+
+            case envelopeSustain:
+                level = sustainLevel;
+                break;
+
+            case envelopeRelease:
+                level *= releaseCoef;
+
+                if (level < endThreshold)
+                {
+                    level = 0.0f;
+                    stage = envelopeIdle;
+                }
+                break;
+
+            case envelopeIdle:
+            default:
+                break;
+        }
+
+        return level;
+    }
+
+    void finish() noexcept
+    {
+        generator.stage = stage;
+        generator.level = level;
+
+        // PUNCH hands its level to the output on every tick.
+        if (punch && steps > 0)
+            envelope.smooth.level = level;
+    }
+
+private:
+    Envelope& envelope;
+    EnvelopeGenerator& generator;
+    const bool punch;
+    EnvelopeStage stage;
+    float level;
+    const float sustainLevel, attackCoef, decayCoef, releaseCoef;
+    const float attackTarget, endThreshold;
+    int steps = 0;
+};

@@ -267,8 +267,16 @@ void SynthEngine::startSteadyVoiceBlock (Voice& v, int samples, float noiseCoeff
     if (linked && ! v.ampEnvB.isActive())
     {
         // Only amp envelope A decides whether the voice sounds.
-        count = v.ampEnvA.tickWhileActive (ampA, samples);
-        v.filterEnvA.tickBlock (envA, count);
+        EnvelopeRun amp (v.ampEnvA), filter (v.filterEnvA);
+
+        for (; count < samples && amp.isActive(); ++count)
+        {
+            envA[count] = filter.step();
+            ampA[count] = amp.step();
+        }
+
+        amp.finish();
+        filter.finish();
 
         if (ownB)
             for (int i = 0; i < count; ++i)
@@ -276,6 +284,25 @@ void SynthEngine::startSteadyVoiceBlock (Voice& v, int samples, float noiseCoeff
                 envB[i] = envA[i];
                 ampB[i] = ampA[i];
             }
+    }
+    else if (! linked)
+    {
+        EnvelopeRun ampRunA (v.ampEnvA), filterRunA (v.filterEnvA), ampRunB (v.ampEnvB), filterRunB (v.filterEnvB);
+        float spare[controlBlockSize];
+        float* const outB = ownB ? ampB : spare;
+
+        for (; count < samples && (ampRunA.isActive() || ampRunB.isActive()); ++count)
+        {
+            envA[count] = filterRunA.step();
+            envB[count] = filterRunB.step();
+            ampA[count] = ampRunA.step();
+            outB[count] = ampRunB.step();
+        }
+
+        ampRunA.finish();
+        filterRunA.finish();
+        ampRunB.finish();
+        filterRunB.finish();
     }
     else
     {
@@ -285,13 +312,11 @@ void SynthEngine::startSteadyVoiceBlock (Voice& v, int samples, float noiseCoeff
                 break;
 
             envA[count] = v.filterEnvA.tick();
-            envB[count] = linked ? envA[count] : v.filterEnvB.tick();
+            envB[count] = envA[count];
             ampA[count] = v.ampEnvA.tick();
 
             if (ownB)
-                ampB[count] = linked ? v.ampEnvA.output() : v.ampEnvB.tick();
-            else if (! linked)
-                v.ampEnvB.tick();
+                ampB[count] = v.ampEnvA.output();
         }
     }
 

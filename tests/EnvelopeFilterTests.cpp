@@ -312,49 +312,6 @@ TEST (LayerFilterTest, ResetStateClearsTheRinging)
     EXPECT_EQ (f.process (0.0f), 0.0f);
 }
 
-// The block steps that the voice loop uses must give exactly the values of
-// tick(), through every stage, for both curves, and stop where tick() would.
-TEST (EnvelopeTest, BlockStepsMatchSingleTicks)
-{
-    for (int curve : { 0, 1 })
-    {
-        auto reference = makeEnvelope (0.002f, 0.004f, 0.4f, 0.003f, curve);
-        auto block = reference;
-        reference.trigger();
-        block.trigger();
-        float out[16];
-
-        for (int b = 0; b < 80; ++b)
-        {
-            if (b == 30)
-            {
-                reference.release();
-                block.release();
-            }
-
-            const int n = 1 + b % 16;
-            const int done = (b % 2 == 0) ? block.tickWhileActive (out, n) : (block.tickBlock (out, n), n);
-            int expected = 0;
-
-            for (int i = 0; i < n; ++i)
-            {
-                if (b % 2 == 0 && ! reference.isActive())
-                    break;
-
-                const float value = reference.tick();
-                ASSERT_EQ (value, out[i]) << "curve " << curve << " block " << b << " sample " << i;
-                ++expected;
-            }
-
-            ASSERT_EQ (done, expected) << "curve " << curve << " block " << b;
-            ASSERT_EQ (block.output(), reference.output());
-            ASSERT_EQ (block.isActive(), reference.isActive());
-        }
-
-        EXPECT_FALSE (block.isActive());
-    }
-}
-
 // Four ladders run side by side give each filter exactly what it gives alone,
 // whatever the number of lanes, cutoff, resonance and drive of each.
 TEST (LayerFilterTest, LadderGroupMatchesSingleFilters)
@@ -409,5 +366,42 @@ TEST (LayerFilterTest, LadderGroupMatchesSingleFilters)
                     single[j].setWarpedCutoff (0.4f - 0.1f * (float) j);
                 }
         }
+    }
+}
+
+// The run that the voice loop uses must give exactly the values of tick(),
+// through every stage and for both curves, and leave the same state.
+TEST (EnvelopeTest, RunStepsMatchSingleTicks)
+{
+    for (int curve : { 0, 1 })
+    {
+        auto reference = makeEnvelope (0.002f, 0.004f, 0.4f, 0.003f, curve);
+        auto runEnvelope = reference;
+        reference.trigger();
+        runEnvelope.trigger();
+
+        for (int b = 0; b < 80; ++b)
+        {
+            if (b == 30)
+            {
+                reference.release();
+                runEnvelope.release();
+            }
+
+            EnvelopeRun run (runEnvelope);
+            const int n = b % 16;   // including empty runs
+
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_EQ (run.isActive(), reference.isActive());
+                ASSERT_EQ (run.step(), reference.tick()) << "curve " << curve << " block " << b << " sample " << i;
+            }
+
+            run.finish();
+            ASSERT_EQ (runEnvelope.output(), reference.output());
+            ASSERT_EQ (runEnvelope.isActive(), reference.isActive());
+        }
+
+        EXPECT_FALSE (runEnvelope.isActive());
     }
 }
