@@ -6,6 +6,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <thread>
+#include "TestSignals.h"
 
 namespace
 {
@@ -47,18 +48,8 @@ namespace
 
     juce::File writeTestWav (const juce::String& name)
     {
-        auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("veyra-state-tests").getChildFile (name);
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::WavAudioFormat wav;
-        auto stream = std::make_unique<juce::FileOutputStream> (file);
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 1, 16, {}, 0));
-        stream.release();
-        juce::AudioBuffer<float> buffer (1, 2000);
-        for (int i = 0; i < 2000; ++i)
-            buffer.setSample (0, i, 0.5f * std::sin (0.03f * (float) i));
-        writer->writeFromAudioSampleBuffer (buffer, 0, 2000);
-        return file;
+        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("veyra-state-tests");
+        return writeSineWav (folder.getChildFile (name), 48000.0, 2000, 0.5f, 0.03f);
     }
 
     // Makes a processor whose state differs from a fresh one in every part.
