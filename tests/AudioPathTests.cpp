@@ -107,8 +107,14 @@ TEST_F (AudioPath, ZeroSampleBlocksLoseNoEvents)
 
     midi.addEvent (juce::MidiMessage::noteOff (1, 64), 0);
     p->keyboardState.noteOn (1, 70, 0.9f); // queued by the on-screen keyboard
+    // The learn pass does not wait: a linked controller and a program change act at once.
+    p->midiMap->links[20].store (ParamIndex::filterCutoff + 1);
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, 127), 0);
+    midi.addEvent (juce::MidiMessage::programChange (1, 9), 0);
     p->processBlock (empty, midi);
     EXPECT_TRUE (midi.isEmpty());
+    EXPECT_FLOAT_EQ (p->parameters[ParamIndex::filterCutoff]->getValue(), 1.0f);
+    EXPECT_EQ (p->midiMap->pendingProgram.load(), 9);
     EXPECT_EQ (p->orbitState.inputKeys[64], 1);
     EXPECT_EQ (p->orbitState.inputKeys[70], 0);
 
