@@ -451,3 +451,46 @@ TEST_F (PluginState, ConcurrentRestoresAndSnapshots)
     restore (*check, blocks[1]);
     EXPECT_EQ (stateOf (*p), stateOf (*check));
 }
+
+TEST_F (PluginState, NumbersThatAreNotNumbersKeepTheParameter)
+{
+    auto p = makeProcessor();
+    setPlain (*p, ParamIndex::filterCutoff, 3500.0f);
+    setPlain (*p, ParamIndex::oscASemi, -5.0f);
+    setPlain (*p, ParamIndex::fx1Type, 4.0f);
+    setPlain (*p, ParamIndex::oscBOn, 1.0f);
+
+    // Every float, integer, switch and choice reads "nan" except three floats
+    // at infinities and one plain number.
+    const auto& table = parameterTable();
+    juce::String xml = "<VEYRA_KESTA>";
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        juce::String value = " nan";
+        if ((int) i == ParamIndex::masterVolume) value = "inf";
+        if ((int) i == ParamIndex::env1Attack) value = "-inf";
+        if ((int) i == ParamIndex::macroBloom) value = "0.25";
+        xml << "<PARAM id=\"" << table[i].id << "\" value=\"" << value << "\"/>";
+    }
+    xml << "</VEYRA_KESTA>";
+    const auto before = p->currentParameterValues();
+    restore (*p, blockFromXml (xml));
+
+    const auto after = p->currentParameterValues();
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        SCOPED_TRACE (table[i].id);
+        ASSERT_TRUE (std::isfinite (p->rawParameterValues[i]->load()));
+        if ((int) i == ParamIndex::masterVolume)
+            EXPECT_EQ (after[i], table[i].maxValue);
+        else if ((int) i == ParamIndex::env1Attack)
+            EXPECT_EQ (after[i], table[i].minValue);
+        else if ((int) i == ParamIndex::macroBloom)
+            EXPECT_FLOAT_EQ (after[i], 0.25f);
+        else
+            EXPECT_EQ (after[i], before[i]);
+    }
+
+    for (float v : render (*p))
+        ASSERT_TRUE (std::isfinite (v));
+}
