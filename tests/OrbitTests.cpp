@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "TestSupport.h"
 
 #include "processor/OrbitGenerator.h"
 
@@ -451,4 +451,50 @@ TEST (OrbitGenerator, OwnClockTakesOverWhenTheHostStopsAndBrokenPositionsAreIgno
     rig.runFree (20000, 1000);
 
     EXPECT_EQ (rig.events, (std::vector<Ev> { on (24000, 48, 102), off (72000, 48), on (120000, 48, 102) }));
+}
+
+using OrbitInProcessor = JuceTest;
+
+TEST_F (OrbitInProcessor, HeldKeysFeedOrbitAloneAndNoKeyIsLeftSounding)
+{
+    auto p = makeProcessor();
+    p->setRateAndBufferSizeDetails (48000.0, 256);
+    p->prepareToPlay (48000.0, 256);
+    clearPlanets (p->orbitState.planets);
+    p->orbitState.planets[0].store (makePlanetWord (2, 0, 1)); // the held key an octave up
+    setPlain (*p, ParamIndex::orbitSource, 0.0f);               // KEYS
+    setPlain (*p, ParamIndex::orbitLatch, 0.0f);
+
+    juce::AudioBuffer<float> block (2, 256);
+    auto run = [&] (std::vector<juce::MidiMessage> messages)
+    {
+        juce::MidiBuffer midi;
+        for (const auto& m : messages)
+            midi.addEvent (m, 10);
+        p->processBlock (block, midi);
+    };
+    auto down = [&] (int key) { return p->engine.keyDownFlags[(size_t) key].load(); };
+
+    run ({ juce::MidiMessage::noteOn (1, 60, 0.8f) }); // ORBIT off: the engine plays the key
+    EXPECT_TRUE (down (60));
+
+    // ORBIT takes the held key over: the engine hears ORBIT's notes alone, and
+    // the key it played before is ended rather than left without its note-off.
+    setPlain (*p, ParamIndex::orbitRun, 1.0f);
+    run ({});
+    EXPECT_FALSE (down (60));
+    EXPECT_TRUE (down (72));
+
+    // Host notes only feed ORBIT; controllers still reach the engine.
+    run ({ juce::MidiMessage::noteOn (2, 50, 0.8f), juce::MidiMessage::controllerEvent (1, 1, 127) });
+    EXPECT_FALSE (down (50));
+    EXPECT_EQ (p->orbitState.heldCount, 2);
+    EXPECT_FLOAT_EQ (p->engine.modWheel, 1.0f);
+
+    run ({ juce::MidiMessage::noteOff (1, 60), juce::MidiMessage::noteOff (2, 50) });
+    setPlain (*p, ParamIndex::orbitRun, 0.0f);
+    run ({});
+    for (int key = 0; key < 128; ++key)
+        EXPECT_FALSE (down (key)) << key;
+    EXPECT_EQ (p->engine.heldKeyCount, 0);
 }
