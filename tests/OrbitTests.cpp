@@ -498,3 +498,52 @@ TEST_F (OrbitInProcessor, HeldKeysFeedOrbitAloneAndNoKeyIsLeftSounding)
         EXPECT_FALSE (down (key)) << key;
     EXPECT_EQ (p->engine.heldKeyCount, 0);
 }
+
+TEST_F (OrbitInProcessor, PreparingAgainSilencesOrbitWithoutNoteOffsAndKeepsPlanetsCountsAndRandomState)
+{
+    auto p = makeProcessor();
+    p->setRateAndBufferSizeDetails (44100.0, 512);
+    p->prepareToPlay (44100.0, 512);
+    clearPlanets (p->orbitState.planets);
+    p->orbitState.planets[0].store (makePlanetWord (2, 0, 0));
+    setPlain (*p, ParamIndex::orbitRun, 1.0f);
+    setPlain (*p, ParamIndex::orbitGravity, 0.5f);
+
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    p->processBlock (block, midi);
+    ASSERT_EQ (p->orbitState.hitCounts[0].load(), 1);
+    const auto randomState = p->orbitState.randomState;
+    EXPECT_NE (randomState, 0xB17u);
+
+    for (const auto& [rate, expected] : { std::pair<double, double> { 96000.0, 96000.0 }, { 0.0, 48000.0 } })
+    {
+        p->setRateAndBufferSizeDetails (rate, 512);
+        p->prepareToPlay (rate, 512);
+        const auto& s = p->orbitState;
+        EXPECT_EQ (s.sampleRate, expected);
+        EXPECT_FALSE (s.running);
+        EXPECT_EQ (s.ownPosition, 0.0);
+        EXPECT_EQ (s.lastEndPosition, -1.0);
+        EXPECT_EQ (s.heldCount, 0);
+        for (int i = 0; i < 128; ++i)
+        {
+            EXPECT_EQ (s.soundingCount[(size_t) i], 0);
+            EXPECT_EQ (s.pendingEvents[(size_t) i].used, 0);
+            EXPECT_EQ (s.inputKeys[(size_t) i], 0);
+        }
+        EXPECT_EQ (s.hitCounts[0].load(), 1);
+        EXPECT_EQ (s.randomState, randomState);
+        EXPECT_EQ (planetsToString (s.planets), "2,0,0");
+    }
+
+    // Nothing of the old notes is sent afterwards: the next block starts a
+    // fresh lap and the engine hears only its new note.
+    juce::MidiBuffer out;
+    runOrbitGenerator (p->orbitState, p->parameterSnapshot, {}, 512, out);
+    int noteOffs = 0;
+    for (const auto meta : out)
+        noteOffs += meta.getMessage().isNoteOff() ? 1 : 0;
+    EXPECT_EQ (noteOffs, 0);
+    EXPECT_EQ (p->orbitState.hitCounts[0].load(), 2);
+}
