@@ -142,6 +142,15 @@ int main (int argc, char** argv)
 
     const Settings poly32 { { voiceCount, 2.0f } };
 
+    // The heavy voices through every effect path at once: FREQ SHIFT on
+    // layer A, PHASER on layer B, SEND 1 SPACE, SEND 2 ECHO, master ECHO and
+    // a CLOUD SPACE.
+    Settings effects = heavy;
+    effects.insert (effects.end(), { { fx1Type, 11.0f }, { fx1Target, 1.0f }, { fx1Mix, 0.5f },
+                                     { fx2Type, 5.0f }, { fx2Target, 2.0f }, { fx2Mix, 0.5f },
+                                     { send1Type, 13.0f }, { send2Type, 12.0f },
+                                     { echoMix, 0.3f }, { spaceType, 5.0f }, { spaceMix, 0.4f } });
+
     const Scenario scenarios[] = {
         { "(a) default patch, 32 notes", poly32, 32, seconds },
         { "(b) heavy voices, 32 notes", heavy, 32, seconds },
@@ -150,6 +159,7 @@ int main (int argc, char** argv)
         { "(d) 16 voices", { { voiceCount, 1.0f } }, 16, seconds },
         { "(d) 32 voices", poly32, 32, seconds },
         { "(e) silence after release", poly32, 32, seconds, 0, true },
+        { "(f) (b) with every effect path", effects, 32, seconds },
     };
 
     for (const auto& s : scenarios)
