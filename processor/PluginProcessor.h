@@ -119,9 +119,6 @@ public:
     int subBlockSize = 512;
     juce::MidiBuffer pieceMidi;     // the events of one piece when a block is split
     juce::MidiBuffer deferredMidi;  // events of 0-sample blocks, kept for the next block
-    // Channel × key of the note-ons the engine heard from the keys and not yet
-    // their note-off: that note-off still reaches it once ORBIT plays from the keys.
-    std::array<uint8_t, 16 * 128> directNotesOn {};
     std::unique_ptr<TextureSample> textureSample;
     std::vector<RetiredSample> retiredSamples;
     juce::String texturePath;

@@ -115,7 +115,6 @@ void VeyraKestaProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     pieceMidi.ensureSize (engineMidiReserve);
     deferredMidi.ensureSize (deferredMidiReserve);
     deferredMidi.clear();
-    directNotesOn.fill (0);
 
     const int lookahead = juce::jmax (1, (int) std::lround (0.0015 * engine.hostRate));
     setLatencySamples (engine.oversampling == 2 ? 15 + lookahead : lookahead);
@@ -181,15 +180,8 @@ void VeyraKestaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
         if (on || off)
         {
             orbitState.inputKeys[(size_t) (d[1] & 0x7F)] = on ? 1 : 0;
-
-            // While ORBIT plays from the keys the engine hears none of them,
-            // except the release of a note it already plays (held since before
-            // ORBIT started), which would otherwise sound on for ever.
-            auto& direct = directNotesOn[(size_t) ((d[0] & 0x0F) * 128 + (d[1] & 0x7F))];
-            const bool endsDirectNote = off && direct != 0;
-            if (keysFeedOrbitOnly && ! endsDirectNote)
+            if (keysFeedOrbitOnly)
                 return;
-            direct = on ? 1 : 0;
         }
 
         engineMidi.addEvent (d, event.numBytes, event.samplePosition);

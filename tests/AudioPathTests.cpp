@@ -290,7 +290,7 @@ TEST_F (AudioPath, KeysFeedOnlyOrbitWhileItRunsFromKeys)
         }
     };
 
-    // A key held before ORBIT starts from the keys: its release still ends the note.
+    // A key held before ORBIT starts from the keys leaves no note sounding.
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
     run (4);
     ASSERT_TRUE (p->engine.keyDownFlags[60].load());
