@@ -202,15 +202,15 @@ TEST (FactoryPresets, EveryValueIsAPlainValueOfItsParameter)
                 continue;
             }
 
-            const auto& spec = table[(size_t) v.index];
-            SCOPED_TRACE (spec.id);
+            const auto& paramRow = table[(size_t) v.index];
+            SCOPED_TRACE (paramRow.id);
 
             EXPECT_TRUE (seen.insert (v.index).second) << "named twice";
             EXPECT_FALSE (v.index >= ParamIndex::orbitRun && v.index <= ParamIndex::orbitOctave) << "ORBIT parameter";
             EXPECT_TRUE (std::isfinite (v.value));
-            EXPECT_GE (v.value, spec.minValue);
-            EXPECT_LE (v.value, spec.maxValue);
-            if (spec.kind != ParameterKind::Float)
+            EXPECT_GE (v.value, paramRow.minValue);
+            EXPECT_LE (v.value, paramRow.maxValue);
+            if (paramRow.kind != ParameterKind::Float)
             {
                 EXPECT_EQ (v.value, std::round (v.value)) << "not a whole number";
             }
