@@ -44,7 +44,6 @@ struct Scenario
     double seconds = 10.0;
     int bendEvery = 0;          // samples between pitch bends, 0 for none
     bool releaseFirst = false;  // render the silence after a release
-    bool buildEffects = false;  // let the processor's timer build the effect units first
 };
 
 void run (const Scenario& s)
@@ -54,8 +53,6 @@ void run (const Scenario& s)
         setPlain (*p, index, value);
     p->setRateAndBufferSizeDetails (sampleRate, blockSize);
     p->prepareToPlay (sampleRate, blockSize);
-    if (s.buildEffects)
-        p->timerCallback();
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
@@ -145,13 +142,14 @@ int main (int argc, char** argv)
 
     const Settings poly32 { { voiceCount, 2.0f } };
 
-    // (b) with effects: CHORUS on layer A, PHASER on layer B, SEND 1 SPACE,
-    // SEND 2 ECHO, the master ECHO and SPACE CLOUD.
+    // The heavy voices through every effect path at once: FREQ SHIFT on
+    // layer A, PHASER on layer B, SEND 1 SPACE, SEND 2 ECHO, master ECHO and
+    // a CLOUD SPACE.
     Settings effects = heavy;
-    for (const auto& setting : Settings { { fx1Type, 4.0f }, { fx1Target, 1.0f }, { fx2Type, 5.0f }, { fx2Target, 2.0f },
-                                          { send1Type, 13.0f }, { send2Type, 12.0f }, { echoMix, 0.3f },
-                                          { spaceType, 5.0f }, { spaceMix, 0.3f } })
-        effects.push_back (setting);
+    effects.insert (effects.end(), { { fx1Type, 11.0f }, { fx1Target, 1.0f }, { fx1Mix, 0.5f },
+                                     { fx2Type, 5.0f }, { fx2Target, 2.0f }, { fx2Mix, 0.5f },
+                                     { send1Type, 13.0f }, { send2Type, 12.0f },
+                                     { echoMix, 0.3f }, { spaceType, 5.0f }, { spaceMix, 0.4f } });
 
     const Scenario scenarios[] = {
         { "(a) default patch, 32 notes", poly32, 32, seconds },
@@ -161,7 +159,7 @@ int main (int argc, char** argv)
         { "(d) 16 voices", { { voiceCount, 1.0f } }, 16, seconds },
         { "(d) 32 voices", poly32, 32, seconds },
         { "(e) silence after release", poly32, 32, seconds, 0, true },
-        { "(f) (b) with layer FX, sends, echo, space", effects, 32, seconds, 0, false, true },
+        { "(f) (b) with every effect path", effects, 32, seconds },
     };
 
     for (const auto& s : scenarios)

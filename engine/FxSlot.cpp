@@ -263,7 +263,7 @@ void FxSlot::process (float& left, float& right, int type, float a, float b, flo
                 for (int ch = 0; ch < 2; ++ch)
                     lofiHeld[ch] = std::round (dry[ch] * steps) / steps;
 
-                lofiCountdown = (int) (48.0f * b * b);
+                lofiCountdown = (int) (48.0f * (b * b));
             }
             else
             {

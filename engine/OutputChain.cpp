@@ -244,7 +244,6 @@ void OutputChain::processCutAndMonoBass (float* left, float* right, int n, float
     const float a1 = 1.0f / (1.0f + g * (g + k));
     const float a2 = g * a1;
     const float a3 = g * a2;
-    const float bandGain = 0.3f * cutAmount;
 
     for (int i = 0; i < n; ++i)
     {
@@ -263,7 +262,7 @@ void OutputChain::processCutAndMonoBass (float* left, float* right, int n, float
                 const float lp = s2 + a2 * s1 + a3 * d;
                 s1 = 2.0f * bp - s1;
                 s2 = 2.0f * lp - s2;
-                *samples[ch] = p + saturate (3.0f * bp) * bandGain;
+                *samples[ch] = p + saturate (3.0f * bp) * 0.3f * cutAmount;
             }
         }
 
@@ -337,7 +336,7 @@ void OutputChain::processTail (float* left, float* right, int n, const Parameter
     const float attack = (float) std::exp (-100.0 / rate);
     const float release = (float) std::exp (-(1.0 / 0.15) / rate);
     const float drive = 1.0f + 3.0f * tape;
-    const float tapeGain = 1.2f / std::sqrt (drive);
+    const float tapeNorm = std::sqrt (drive);
     const float lowGain = (float) std::exp2 (1.0 - 2.0 * tilt);
     const float highGain = (float) std::exp2 (2.0 * tilt - 1.0);
     const float tiltStep = (float) (1.0 - std::exp (-twoPi * 800.0 / rate));
@@ -361,8 +360,8 @@ void OutputChain::processTail (float* left, float* right, int n, const Parameter
 
         if (tape > 0.0f)
         {
-            l = saturate (l * drive) * tapeGain;
-            r = saturate (r * drive) * tapeGain;
+            l = saturate (l * drive) / tapeNorm * 1.2f;
+            r = saturate (r * drive) / tapeNorm * 1.2f;
         }
 
         if (tiltOn)

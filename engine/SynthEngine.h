@@ -63,11 +63,11 @@ struct VoiceControlSettings
     int lfo1Wave = 0;
     float drift = 0.0f;
     float bendRange = 0.0f;
-    float tuningA = 0.0f;          // 12 x octave + semitones + fine / 100 of oscillator A
-    float tuningB = 0.0f;          // the same of oscillator B, free tuning
+    // Tuning terms in semitones, kept apart: the pitch adds them one by one.
+    float octaveA = 0.0f, semiA = 0.0f, fineA = 0.0f;   // 12 x octave, semitones, fine / 100
+    float octaveB = 0.0f, semiB = 0.0f, fineB = 0.0f;
     bool ratioB = false;           // oscillator B follows A by a ratio
     float ratioSemitones = 0.0f;   // 12 x log2 (ratio)
-    float fineB = 0.0f;            // osc_b_fine / 100
     float subOctaves = 12.0f;      // 12 x (sub_oct + 1)
     float subLevel = 0.0f;
     bool subSquare = false, subToB = false;

@@ -70,12 +70,15 @@ void SynthEngine::deriveVoiceControlSettings() noexcept
     c.lfo1Wave = readChoice (lfo1Wave);
     c.drift = read (drift);
     c.bendRange = (float) readChoice (bendRange);
-    c.tuningA = 12.0f * (float) readChoice (oscAOct) + (float) readChoice (oscASemi) + read (oscAFine) / 100.0f;
-    c.tuningB = 12.0f * (float) readChoice (oscBOct) + (float) readChoice (oscBSemi) + read (oscBFine) / 100.0f;
+    c.octaveA = 12.0f * (float) readChoice (oscAOct);
+    c.semiA = (float) readChoice (oscASemi);
+    c.fineA = read (oscAFine) / 100.0f;
+    c.octaveB = 12.0f * (float) readChoice (oscBOct);
+    c.semiB = (float) readChoice (oscBSemi);
+    c.fineB = read (oscBFine) / 100.0f;
     const int ratio = readChoice (oscBRatio);
     c.ratioB = ratio >= 1 && ratio <= 10;
     c.ratioSemitones = c.ratioB ? 12.0f * (float) std::log2 (ratioTable[ratio]) : 0.0f;
-    c.fineB = read (oscBFine) / 100.0f;
     c.subOctaves = 12.0f * (float) (readChoice (subOct) + 1);
     c.subLevel = read (subLevel);
     c.subSquare = readChoice (subShape) == 1;
@@ -203,9 +206,9 @@ void SynthEngine::updateVoiceControl (Voice& v, double samplesPerBeat, int sampl
     // 5. Pitches.
     const float driftCents = (8.0f * v.driftValues[0] + 3.0f * v.staticDrift) * c.drift + v.detuneCents;
     const float common = v.pitch + c.bendRange * bend + driftCents / 100.0f + 12.0f * sum[destPitch];
-    const float pitchA = common + c.tuningA + 12.0f * sum[destAPitch];
-    const float pitchB = c.ratioB ? common + c.tuningA + c.ratioSemitones + c.fineB + 12.0f * sum[destBPitch]
-                                  : common + c.tuningB + 12.0f * sum[destBPitch];
+    const float pitchA = common + c.octaveA + c.semiA + c.fineA + 12.0f * sum[destAPitch];
+    const float pitchB = c.ratioB ? common + c.octaveA + c.semiA + c.fineA + c.ratioSemitones + c.fineB + 12.0f * sum[destBPitch]
+                                  : common + c.octaveB + c.semiB + c.fineB + 12.0f * sum[destBPitch];
     const float pitchSub = common - c.subOctaves;
 
     v.osc.incrementA = increment (pitchA, internalRate);

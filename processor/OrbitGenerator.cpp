@@ -230,6 +230,16 @@ void updateOrbitHeldList (OrbitState& state, bool latch)
         state.heldCount = 0;
 }
 
+void releaseKeysTakenByOrbit (OrbitState& state, bool keysFeedOrbitOnly, juce::MidiBuffer& engineMidi)
+{
+    if (keysFeedOrbitOnly && ! state.keysFeedOrbitOnly)
+        for (int key = 0; key < 128; ++key)
+            if (state.inputKeys[(size_t) key] == 1)
+                addNoteOff (engineMidi, key, 0);
+
+    state.keysFeedOrbitOnly = keysFeedOrbitOnly;
+}
+
 void resetOrbitGenerator (OrbitState& state, double hostSampleRate)
 {
     if (hostSampleRate > 0.0)
@@ -244,4 +254,5 @@ void resetOrbitGenerator (OrbitState& state, double hostSampleRate)
     state.ownPosition = 0.0;
     state.lastEndPosition = -1.0;
     state.running = false;
+    state.keysFeedOrbitOnly = false;
 }

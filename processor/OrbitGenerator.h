@@ -58,6 +58,12 @@ void runOrbitGenerator (OrbitState& state, const ParameterSnapshot& params, cons
 // on and empties when it is off. Call it every block after the note routing.
 void updateOrbitHeldList (OrbitState& state, bool latch);
 
+// Call it once per block before the note routing, with whether this block's
+// note-ons and note-offs feed ORBIT alone (orbit_run on, source KEYS). When that
+// begins, the engine has heard the held keys' note-ons but will not hear their
+// note-offs: they are ended here at sample 0 so no key is left sounding.
+void releaseKeysTakenByOrbit (OrbitState& state, bool keysFeedOrbitOnly, juce::MidiBuffer& engineMidi);
+
 // Back to silence for a new host rate: pending events dropped, sounding counts,
 // held keys, clocks and the running flag cleared. Planets, hit counts and the
 // random state are kept. Sends no note-offs.

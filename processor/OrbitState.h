@@ -33,4 +33,5 @@ struct OrbitState
     int heldCount = 0;
     std::array<OrbitEvent, 128> pendingEvents {};
     std::array<int, 128> soundingCount {};
+    bool keysFeedOrbitOnly = false; // the previous block's held keys fed ORBIT alone
 };

@@ -290,9 +290,9 @@ ParameterSnapshot parameterDefaults()
     return snapshot;
 }
 
-juce::String formatParameterValue (const ParameterSpec& spec, float v, int /*maximumLength*/)
+juce::String formatParameterValue (const ParameterSpec& paramRow, float v, int /*maximumLength*/)
 {
-    const auto& unit = spec.unit;
+    const auto& unit = paramRow.unit;
 
     if (unit == "Hz")
     {
@@ -313,17 +313,17 @@ juce::String formatParameterValue (const ParameterSpec& spec, float v, int /*max
     if (unit == "ct")
         return sign (v) + fixed ((double) v, 1) + " ct";
 
-    if (spec.minValue < 0.0f)
+    if (paramRow.minValue < 0.0f)
         return sign (v) + juce::String (roundHalfAway (v * 100.0f)) + "%";
-    if (spec.maxValue <= 1.5f)
+    if (paramRow.maxValue <= 1.5f)
         return juce::String (roundHalfAway (v * 100.0f)) + "%";
     return fixed ((double) v, 2);
 }
 
-float parseParameterText (const ParameterSpec& spec, const juce::String& text)
+float parseParameterText (const ParameterSpec& paramRow, const juce::String& text)
 {
     auto t = text.trim().toLowerCase().removeCharacters (" ");
-    const auto& unit = spec.unit;
+    const auto& unit = paramRow.unit;
     const bool percentRow = ! (unit == "Hz" || unit == "s" || unit == "ms" || unit == "dB" || unit == "ct");
 
     double scale = 1.0;
@@ -350,8 +350,8 @@ float parseParameterText (const ParameterSpec& spec, const juce::String& text)
     char* end = nullptr;
     const double number = std::strtod (utf8.c_str(), &end);
     if (end == utf8.c_str() || ! std::isfinite (number))
-        return spec.defaultValue;
+        return paramRow.defaultValue;
 
     const auto value = (float) (number * scale);
-    return juce::jlimit (spec.minValue, spec.maxValue, value);
+    return juce::jlimit (paramRow.minValue, paramRow.maxValue, value);
 }

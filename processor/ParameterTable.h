@@ -44,12 +44,12 @@ ParameterSnapshot parameterDefaults();
 
 // Value to text of every Float parameter. The maximum length is ignored: the
 // text is never shortened.
-juce::String formatParameterValue (const ParameterSpec& spec, float value, int maximumLength);
+juce::String formatParameterValue (const ParameterSpec& paramRow, float value, int maximumLength);
 
 // Text to value of every Float parameter: reads back each text that
 // formatParameterValue prints (units, kHz, ms, percent, signs), and bare
 // numbers in the unit the parameter displays.
-float parseParameterText (const ParameterSpec& spec, const juce::String& text);
+float parseParameterText (const ParameterSpec& paramRow, const juce::String& text);
 
 // Rounds to the nearest integer with halves away from zero.
 inline int roundHalfAway (float x) noexcept { return (int) std::lround (x); }

@@ -10,39 +10,39 @@ juce::AudioProcessorValueTreeState::ParameterLayout VeyraKestaProcessor::createL
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    for (const auto& spec : parameterTable())
+    for (const auto& paramRow : parameterTable())
     {
-        const juce::ParameterID pid { spec.id, 1 };
+        const juce::ParameterID pid { paramRow.id, 1 };
 
-        switch (spec.kind)
+        switch (paramRow.kind)
         {
             case ParameterKind::Float:
             {
-                juce::NormalisableRange<float> range (spec.minValue, spec.maxValue, 0.0f, 1.0f, false);
-                if (spec.minValue < spec.skewCentre && spec.skewCentre < spec.maxValue)
-                    range.skew = std::log (0.5f) / std::log ((spec.skewCentre - spec.minValue)
-                                                             / (spec.maxValue - spec.minValue));
+                juce::NormalisableRange<float> range (paramRow.minValue, paramRow.maxValue, 0.0f, 1.0f, false);
+                if (paramRow.minValue < paramRow.skewCentre && paramRow.skewCentre < paramRow.maxValue)
+                    range.skew = std::log (0.5f) / std::log ((paramRow.skewCentre - paramRow.minValue)
+                                                             / (paramRow.maxValue - paramRow.minValue));
 
-                const auto* row = &spec; // the table lives until the process ends
+                const auto* row = &paramRow; // the table lives until the process ends
                 auto attributes = juce::AudioParameterFloatAttributes()
-                                      .withLabel (spec.unit)
+                                      .withLabel (paramRow.unit)
                                       .withStringFromValueFunction ([row] (float v, int maximumLength)
                                                                     { return formatParameterValue (*row, v, maximumLength); })
                                       .withValueFromStringFunction ([row] (const juce::String& text)
                                                                     { return parseParameterText (*row, text); });
-                layout.add (std::make_unique<juce::AudioParameterFloat> (pid, spec.name, range, spec.defaultValue, attributes));
+                layout.add (std::make_unique<juce::AudioParameterFloat> (pid, paramRow.name, range, paramRow.defaultValue, attributes));
                 break;
             }
             case ParameterKind::Int:
-                layout.add (std::make_unique<juce::AudioParameterInt> (pid, spec.name, (int) spec.minValue, (int) spec.maxValue,
-                                                                       (int) spec.defaultValue,
-                                                                       juce::AudioParameterIntAttributes().withLabel (spec.unit)));
+                layout.add (std::make_unique<juce::AudioParameterInt> (pid, paramRow.name, (int) paramRow.minValue, (int) paramRow.maxValue,
+                                                                       (int) paramRow.defaultValue,
+                                                                       juce::AudioParameterIntAttributes().withLabel (paramRow.unit)));
                 break;
             case ParameterKind::Bool:
-                layout.add (std::make_unique<juce::AudioParameterBool> (pid, spec.name, spec.defaultValue >= 0.5f));
+                layout.add (std::make_unique<juce::AudioParameterBool> (pid, paramRow.name, paramRow.defaultValue >= 0.5f));
                 break;
             case ParameterKind::Choice:
-                layout.add (std::make_unique<juce::AudioParameterChoice> (pid, spec.name, spec.choices, (int) spec.defaultValue));
+                layout.add (std::make_unique<juce::AudioParameterChoice> (pid, paramRow.name, paramRow.choices, (int) paramRow.defaultValue));
                 break;
         }
     }

@@ -170,6 +170,7 @@ void VeyraKestaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
     // Note routing: held keys for ORBIT, and what the engine hears.
     engineMidi.clear();
+    releaseKeysTakenByOrbit (orbitState, keysFeedOrbitOnly, engineMidi);
     auto route = [this, keysFeedOrbitOnly] (const juce::MidiMessageMetadata& event)
     {
         const auto* d = event.data;

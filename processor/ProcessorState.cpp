@@ -2,6 +2,7 @@
 #include "processor/PluginProcessor.h"
 #include "processor/SafeReading.h"
 
+#include <cmath>
 #include <map>
 
 namespace
@@ -118,6 +119,19 @@ void VeyraKestaProcessor::setStateInformation (const void* data, int sizeInBytes
 
     if (tree.hasType (stateType))
     {
+        // JUCE reads a "value" of "nan" as NaN and would hand it to the
+        // parameter (and on to the sound): such a parameter keeps its value,
+        // as one that the state does not name.
+        const auto current = currentParameterValues();
+        for (auto child : tree)
+        {
+            if (! child.hasProperty (valueId) || ! std::isnan ((double) child[valueId]))
+                continue;
+
+            if (const int index = parameterIndexForId (child[idId].toString()); index >= 0)
+                child.setProperty (valueId, current[(size_t) index], nullptr);
+        }
+
         valueTreeState.replaceState (tree);
         presetName = tree.getProperty (presetNameId, "INIT").toString();
 

@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite.
+# Installs what is missing, builds everything, runs the tests where threads
+# meet under ThreadSanitizer, then runs the whole test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
+
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEYRA_TSAN=ON -DVEYRA_BUILD_BENCH=OFF
+cmake --build build-tsan -j"$(nproc)" --target veyra_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/veyra_tests \
+    --gtest_filter='PluginState.*:MaterialSteps*:MidiLearnMap.*:TextureLoading.*:ProcessorTimer.*:FxSlot.UnitsAreBuiltOnceAndPublishedWhileAudioRuns'
+
 cd build
 ctest --output-on-failure -j"$(nproc)"

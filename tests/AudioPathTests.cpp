@@ -107,8 +107,14 @@ TEST_F (AudioPath, ZeroSampleBlocksLoseNoEvents)
 
     midi.addEvent (juce::MidiMessage::noteOff (1, 64), 0);
     p->keyboardState.noteOn (1, 70, 0.9f); // queued by the on-screen keyboard
+    // The learn pass does not wait: a linked controller and a program change act at once.
+    p->midiMap->links[20].store (ParamIndex::filterCutoff + 1);
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, 127), 0);
+    midi.addEvent (juce::MidiMessage::programChange (1, 9), 0);
     p->processBlock (empty, midi);
     EXPECT_TRUE (midi.isEmpty());
+    EXPECT_FLOAT_EQ (p->parameters[ParamIndex::filterCutoff]->getValue(), 1.0f);
+    EXPECT_EQ (p->midiMap->pendingProgram.load(), 9);
     EXPECT_EQ (p->orbitState.inputKeys[64], 1);
     EXPECT_EQ (p->orbitState.inputKeys[70], 0);
 
@@ -264,4 +270,57 @@ TEST_F (AudioPath, PreparingAgainWhileNotesSoundReturnsToSilence)
     p->processBlock (block, midi);
     EXPECT_EQ (p->engine.activeVoiceCount.load(), 0);
     EXPECT_EQ (block.getMagnitude (0, 512), 0.0f);
+}
+
+TEST_F (AudioPath, KeysFeedOnlyOrbitWhileItRunsFromKeys)
+{
+    auto p = makeProcessor();
+    prepare (*p, 48000.0, 256);
+    setPlain (*p, ParamIndex::orbitLatch, 0.0f);
+    setPlain (*p, ParamIndex::orbitSource, 0.0f); // KEYS
+    juce::AudioBuffer<float> block (2, 256);
+    juce::MidiBuffer midi;
+
+    auto run = [&] (int blocks)
+    {
+        for (int i = 0; i < blocks; ++i)
+        {
+            p->processBlock (block, midi);
+            midi.clear();
+        }
+    };
+
+    // A key held before ORBIT starts from the keys leaves no note sounding.
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+    run (4);
+    ASSERT_TRUE (p->engine.keyDownFlags[60].load());
+
+    setPlain (*p, ParamIndex::orbitRun, 1.0f);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+    run (1);
+    EXPECT_FALSE (p->engine.keyDownFlags[60].load());
+    run (400); // about two seconds: the release has ended
+    EXPECT_EQ (p->engine.activeVoiceCount.load(), 0);
+    EXPECT_LT (block.getMagnitude (0, 256), 1.0e-3f); // what is left is the effects' tail
+
+    // Without planets ORBIT plays nothing: host and on-screen keys only count
+    // as held keys, while the other messages still reach the engine.
+    clearPlanets (p->orbitState.planets);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 64, 0.8f), 0);
+    midi.addEvent (juce::MidiMessage::pitchWheel (1, 16383), 0);
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 127), 0);
+    p->keyboardState.noteOn (1, 67, 0.9f);
+    run (4);
+    EXPECT_EQ (p->orbitState.heldCount, 2);
+    EXPECT_FALSE (p->engine.keyDownFlags[64].load());
+    EXPECT_FALSE (p->engine.keyDownFlags[67].load());
+    EXPECT_EQ (p->engine.activeVoiceCount.load(), 0);
+    EXPECT_GT (p->engine.bend, 0.99f);
+    EXPECT_GT (p->engine.modWheel, 0.99f);
+
+    // ORBIT stopped: the keys play the engine again.
+    setPlain (*p, ParamIndex::orbitRun, 0.0f);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 72, 0.8f), 0);
+    run (1);
+    EXPECT_TRUE (p->engine.keyDownFlags[72].load());
 }

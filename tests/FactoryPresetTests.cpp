@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include "TestSignals.h"
 
 namespace
 {
@@ -201,15 +202,15 @@ TEST (FactoryPresets, EveryValueIsAPlainValueOfItsParameter)
                 continue;
             }
 
-            const auto& spec = table[(size_t) v.index];
-            SCOPED_TRACE (spec.id);
+            const auto& paramRow = table[(size_t) v.index];
+            SCOPED_TRACE (paramRow.id);
 
             EXPECT_TRUE (seen.insert (v.index).second) << "named twice";
             EXPECT_FALSE (v.index >= ParamIndex::orbitRun && v.index <= ParamIndex::orbitOctave) << "ORBIT parameter";
             EXPECT_TRUE (std::isfinite (v.value));
-            EXPECT_GE (v.value, spec.minValue);
-            EXPECT_LE (v.value, spec.maxValue);
-            if (spec.kind != ParameterKind::Float)
+            EXPECT_GE (v.value, paramRow.minValue);
+            EXPECT_LE (v.value, paramRow.maxValue);
+            if (paramRow.kind != ParameterKind::Float)
             {
                 EXPECT_EQ (v.value, std::round (v.value)) << "not a whole number";
             }
@@ -281,17 +282,8 @@ juce::String lastStepLabel (VeyraKestaProcessor& p)
 
 juce::File writeTestWav()
 {
-    auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("veyra-preset-tests.wav");
-    file.deleteFile();
-    juce::WavAudioFormat wav;
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 1, 16, {}, 0));
-    stream.release();
-    juce::AudioBuffer<float> buffer (1, 2000);
-    for (int i = 0; i < 2000; ++i)
-        buffer.setSample (0, i, 0.5f * std::sin (0.03f * (float) i));
-    writer->writeFromAudioSampleBuffer (buffer, 0, 2000);
-    return file;
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("veyra-preset-tests.wav");
+    return writeSineWav (file, 48000.0, 2000, 0.5f, 0.03f);
 }
 
 // A value for each ORBIT parameter that differs from its default.

@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 #include <vector>
+#include "TestSignals.h"
 
 namespace
 {
@@ -71,15 +72,7 @@ namespace
     // Power of one frequency (Goertzel) over a range of samples.
     double powerAt (const std::vector<float>& x, size_t from, size_t to, double hz)
     {
-        const double coeff = 2.0 * std::cos (twoPi * hz / rate);
-        double s1 = 0.0, s2 = 0.0;
-        for (size_t i = from; i < to; ++i)
-        {
-            const double s0 = x[i] + coeff * s1 - s2;
-            s2 = s1;
-            s1 = s0;
-        }
-        return s1 * s1 + s2 * s2 - coeff * s1 * s2;
+        return goertzelPower (x, from, to, hz, rate);
     }
 
     // Frequency of a periodic signal from the highest autocorrelation peak

@@ -51,23 +51,23 @@ TEST (Vst3Host, SeesTheInstrumentAsBuilt)
     ASSERT_GE (params.size(), 194);
     for (size_t i = 0; i < table.size(); ++i)
     {
-        const auto& spec = table[i];
+        const auto& paramRow = table[i];
         auto* param = params[(int) i];
-        EXPECT_EQ (param->getName (100), spec.name) << i;
+        EXPECT_EQ (param->getName (100), paramRow.name) << i;
         const auto defaultText = param->getText (param->getDefaultValue(), 100);
-        switch (spec.kind)
+        switch (paramRow.kind)
         {
             case ParameterKind::Float:
-                EXPECT_EQ (defaultText, formatParameterValue (spec, spec.defaultValue, 100)) << spec.id;
+                EXPECT_EQ (defaultText, formatParameterValue (paramRow, paramRow.defaultValue, 100)) << paramRow.id;
                 break;
             case ParameterKind::Choice:
-                EXPECT_EQ (defaultText, spec.choices[(int) spec.defaultValue]) << spec.id;
+                EXPECT_EQ (defaultText, paramRow.choices[(int) paramRow.defaultValue]) << paramRow.id;
                 break;
             case ParameterKind::Int:
-                EXPECT_EQ (defaultText, juce::String ((int) spec.defaultValue)) << spec.id;
+                EXPECT_EQ (defaultText, juce::String ((int) paramRow.defaultValue)) << paramRow.id;
                 break;
             case ParameterKind::Bool:
-                EXPECT_EQ (defaultText, spec.defaultValue >= 0.5f ? "On" : "Off") << spec.id;
+                EXPECT_EQ (defaultText, paramRow.defaultValue >= 0.5f ? "On" : "Off") << paramRow.id;
                 break;
         }
     }

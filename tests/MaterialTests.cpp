@@ -6,6 +6,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <set>
+#include "TestSignals.h"
 
 namespace
 {
@@ -13,18 +14,8 @@ namespace
 
     juce::File writeTone (const juce::String& name, int frames)
     {
-        auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("veyra-material-tests").getChildFile (name);
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::WavAudioFormat wav;
-        auto stream = std::make_unique<juce::FileOutputStream> (file);
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 44100.0, 1, 16, {}, 0));
-        stream.release();
-        juce::AudioBuffer<float> buffer (1, frames);
-        for (int i = 0; i < frames; ++i)
-            buffer.setSample (0, i, 0.4f * std::sin (0.02f * (float) i));
-        writer->writeFromAudioSampleBuffer (buffer, 0, frames);
-        return file;
+        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("veyra-material-tests");
+        return writeSineWav (folder.getChildFile (name), 44100.0, frames, 0.4f, 0.02f);
     }
 
     // A whole-sound step as preset loading makes it: parameters and material

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "TestSupport.h"
 
 #include "processor/OrbitGenerator.h"
 
@@ -451,4 +451,99 @@ TEST (OrbitGenerator, OwnClockTakesOverWhenTheHostStopsAndBrokenPositionsAreIgno
     rig.runFree (20000, 1000);
 
     EXPECT_EQ (rig.events, (std::vector<Ev> { on (24000, 48, 102), off (72000, 48), on (120000, 48, 102) }));
+}
+
+using OrbitInProcessor = JuceTest;
+
+TEST_F (OrbitInProcessor, HeldKeysFeedOrbitAloneAndNoKeyIsLeftSounding)
+{
+    auto p = makeProcessor();
+    p->setRateAndBufferSizeDetails (48000.0, 256);
+    p->prepareToPlay (48000.0, 256);
+    clearPlanets (p->orbitState.planets);
+    p->orbitState.planets[0].store (makePlanetWord (2, 0, 1)); // the held key an octave up
+    setPlain (*p, ParamIndex::orbitSource, 0.0f);               // KEYS
+    setPlain (*p, ParamIndex::orbitLatch, 0.0f);
+
+    juce::AudioBuffer<float> block (2, 256);
+    auto run = [&] (std::vector<juce::MidiMessage> messages)
+    {
+        juce::MidiBuffer midi;
+        for (const auto& m : messages)
+            midi.addEvent (m, 10);
+        p->processBlock (block, midi);
+    };
+    auto down = [&] (int key) { return p->engine.keyDownFlags[(size_t) key].load(); };
+
+    run ({ juce::MidiMessage::noteOn (1, 60, 0.8f) }); // ORBIT off: the engine plays the key
+    EXPECT_TRUE (down (60));
+
+    // ORBIT takes the held key over: the engine hears ORBIT's notes alone, and
+    // the key it played before is ended rather than left without its note-off.
+    setPlain (*p, ParamIndex::orbitRun, 1.0f);
+    run ({});
+    EXPECT_FALSE (down (60));
+    EXPECT_TRUE (down (72));
+
+    // Host notes only feed ORBIT; controllers still reach the engine.
+    run ({ juce::MidiMessage::noteOn (2, 50, 0.8f), juce::MidiMessage::controllerEvent (1, 1, 127) });
+    EXPECT_FALSE (down (50));
+    EXPECT_EQ (p->orbitState.heldCount, 2);
+    EXPECT_FLOAT_EQ (p->engine.modWheel, 1.0f);
+
+    run ({ juce::MidiMessage::noteOff (1, 60), juce::MidiMessage::noteOff (2, 50) });
+    setPlain (*p, ParamIndex::orbitRun, 0.0f);
+    run ({});
+    for (int key = 0; key < 128; ++key)
+        EXPECT_FALSE (down (key)) << key;
+    EXPECT_EQ (p->engine.heldKeyCount, 0);
+}
+
+TEST_F (OrbitInProcessor, PreparingAgainSilencesOrbitWithoutNoteOffsAndKeepsPlanetsCountsAndRandomState)
+{
+    auto p = makeProcessor();
+    p->setRateAndBufferSizeDetails (44100.0, 512);
+    p->prepareToPlay (44100.0, 512);
+    clearPlanets (p->orbitState.planets);
+    p->orbitState.planets[0].store (makePlanetWord (2, 0, 0));
+    setPlain (*p, ParamIndex::orbitRun, 1.0f);
+    setPlain (*p, ParamIndex::orbitGravity, 0.5f);
+
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    p->processBlock (block, midi);
+    ASSERT_EQ (p->orbitState.hitCounts[0].load(), 1);
+    const auto randomState = p->orbitState.randomState;
+    EXPECT_NE (randomState, 0xB17u);
+
+    for (const auto& [rate, expected] : { std::pair<double, double> { 96000.0, 96000.0 }, { 0.0, 48000.0 } })
+    {
+        p->setRateAndBufferSizeDetails (rate, 512);
+        p->prepareToPlay (rate, 512);
+        const auto& s = p->orbitState;
+        EXPECT_EQ (s.sampleRate, expected);
+        EXPECT_FALSE (s.running);
+        EXPECT_EQ (s.ownPosition, 0.0);
+        EXPECT_EQ (s.lastEndPosition, -1.0);
+        EXPECT_EQ (s.heldCount, 0);
+        for (int i = 0; i < 128; ++i)
+        {
+            EXPECT_EQ (s.soundingCount[(size_t) i], 0);
+            EXPECT_EQ (s.pendingEvents[(size_t) i].used, 0);
+            EXPECT_EQ (s.inputKeys[(size_t) i], 0);
+        }
+        EXPECT_EQ (s.hitCounts[0].load(), 1);
+        EXPECT_EQ (s.randomState, randomState);
+        EXPECT_EQ (planetsToString (s.planets), "2,0,0");
+    }
+
+    // Nothing of the old notes is sent afterwards: the next block starts a
+    // fresh lap and the engine hears only its new note.
+    juce::MidiBuffer out;
+    runOrbitGenerator (p->orbitState, p->parameterSnapshot, {}, 512, out);
+    int noteOffs = 0;
+    for (const auto meta : out)
+        noteOffs += meta.getMessage().isNoteOff() ? 1 : 0;
+    EXPECT_EQ (noteOffs, 0);
+    EXPECT_EQ (p->orbitState.hitCounts[0].load(), 2);
 }

@@ -446,10 +446,10 @@ TEST (OutputChain, SeededFuzzKeepsOutputBoundedAndStateFinite)
         ParameterSnapshot params;
         for (size_t i = 0; i < table.size(); ++i)
         {
-            const auto& spec = table[i];
+            const auto& paramRow = table[i];
             const float u = unit (gen);
-            float v = u < 0.1f ? spec.minValue : (u > 0.9f ? spec.maxValue : spec.minValue + unit (gen) * (spec.maxValue - spec.minValue));
-            if (spec.kind != ParameterKind::Float)
+            float v = u < 0.1f ? paramRow.minValue : (u > 0.9f ? paramRow.maxValue : paramRow.minValue + unit (gen) * (paramRow.maxValue - paramRow.minValue));
+            if (paramRow.kind != ParameterKind::Float)
                 v = std::round (v);
             params[i] = v;
         }

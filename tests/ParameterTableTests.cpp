@@ -8,9 +8,9 @@ namespace
 {
 const ParameterSpec& row (const char* id)
 {
-    for (const auto& spec : parameterTable())
-        if (spec.id == id)
-            return spec;
+    for (const auto& paramRow : parameterTable())
+        if (paramRow.id == id)
+            return paramRow;
     throw std::runtime_error (std::string ("no row ") + id);
 }
 } // namespace
@@ -24,42 +24,42 @@ TEST (ParameterTable, InvariantsHoldForEveryRow)
     int counts[4] = {};
     int skewed = 0;
 
-    for (const auto& spec : table)
+    for (const auto& paramRow : table)
     {
-        EXPECT_TRUE (ids.insert (spec.id).second) << spec.id;
-        EXPECT_TRUE (names.insert (spec.name).second) << spec.name;
-        ++counts[(int) spec.kind];
+        EXPECT_TRUE (ids.insert (paramRow.id).second) << paramRow.id;
+        EXPECT_TRUE (names.insert (paramRow.name).second) << paramRow.name;
+        ++counts[(int) paramRow.kind];
 
-        EXPECT_LE (spec.minValue, spec.defaultValue) << spec.id;
-        EXPECT_GE (spec.maxValue, spec.defaultValue) << spec.id;
+        EXPECT_LE (paramRow.minValue, paramRow.defaultValue) << paramRow.id;
+        EXPECT_GE (paramRow.maxValue, paramRow.defaultValue) << paramRow.id;
 
-        switch (spec.kind)
+        switch (paramRow.kind)
         {
             case ParameterKind::Choice:
-                EXPECT_EQ (spec.minValue, 0.0f) << spec.id;
-                EXPECT_EQ (spec.maxValue, (float) spec.choices.size() - 1) << spec.id;
-                EXPECT_EQ (spec.defaultValue, std::floor (spec.defaultValue)) << spec.id;
+                EXPECT_EQ (paramRow.minValue, 0.0f) << paramRow.id;
+                EXPECT_EQ (paramRow.maxValue, (float) paramRow.choices.size() - 1) << paramRow.id;
+                EXPECT_EQ (paramRow.defaultValue, std::floor (paramRow.defaultValue)) << paramRow.id;
                 break;
             case ParameterKind::Bool:
-                EXPECT_EQ (spec.minValue, 0.0f);
-                EXPECT_EQ (spec.maxValue, 1.0f);
-                EXPECT_TRUE (spec.defaultValue == 0.0f || spec.defaultValue == 1.0f) << spec.id;
+                EXPECT_EQ (paramRow.minValue, 0.0f);
+                EXPECT_EQ (paramRow.maxValue, 1.0f);
+                EXPECT_TRUE (paramRow.defaultValue == 0.0f || paramRow.defaultValue == 1.0f) << paramRow.id;
                 break;
             case ParameterKind::Int:
-                for (float v : { spec.minValue, spec.maxValue, spec.defaultValue })
-                    EXPECT_EQ (v, std::floor (v)) << spec.id;
+                for (float v : { paramRow.minValue, paramRow.maxValue, paramRow.defaultValue })
+                    EXPECT_EQ (v, std::floor (v)) << paramRow.id;
                 break;
             case ParameterKind::Float:
-                if (spec.skewCentre != 0.0f)
+                if (paramRow.skewCentre != 0.0f)
                 {
                     ++skewed;
-                    EXPECT_GT (spec.skewCentre, spec.minValue) << spec.id;
-                    EXPECT_LT (spec.skewCentre, spec.maxValue) << spec.id;
+                    EXPECT_GT (paramRow.skewCentre, paramRow.minValue) << paramRow.id;
+                    EXPECT_LT (paramRow.skewCentre, paramRow.maxValue) << paramRow.id;
                 }
                 break;
         }
-        if (spec.kind != ParameterKind::Choice)
-            EXPECT_TRUE (spec.choices.isEmpty()) << spec.id;
+        if (paramRow.kind != ParameterKind::Choice)
+            EXPECT_TRUE (paramRow.choices.isEmpty()) << paramRow.id;
     }
 
     EXPECT_EQ (counts[(int) ParameterKind::Float], 121);
@@ -129,17 +129,17 @@ TEST (ParameterTable, EveryFloatTextReadsBackToItsValue)
 {
     // A value typed into a host exactly as it is displayed lands where it was,
     // within the precision of the text.
-    for (const auto& spec : parameterTable())
+    for (const auto& paramRow : parameterTable())
     {
-        if (spec.kind != ParameterKind::Float)
+        if (paramRow.kind != ParameterKind::Float)
             continue;
 
         for (float t : { 0.0f, 0.13f, 0.5f, 0.77f, 1.0f })
         {
-            const float v = spec.minValue + t * (spec.maxValue - spec.minValue);
-            const auto text = formatParameterValue (spec, v, 100);
-            const float back = parseParameterText (spec, text);
-            EXPECT_EQ (formatParameterValue (spec, back, 100), text) << spec.id << " " << v << " " << text;
+            const float v = paramRow.minValue + t * (paramRow.maxValue - paramRow.minValue);
+            const auto text = formatParameterValue (paramRow, v, 100);
+            const float back = parseParameterText (paramRow, text);
+            EXPECT_EQ (formatParameterValue (paramRow, back, 100), text) << paramRow.id << " " << v << " " << text;
         }
     }
 

@@ -6,6 +6,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <thread>
+#include "TestSignals.h"
 
 namespace
 {
@@ -47,18 +48,8 @@ namespace
 
     juce::File writeTestWav (const juce::String& name)
     {
-        auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("veyra-state-tests").getChildFile (name);
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::WavAudioFormat wav;
-        auto stream = std::make_unique<juce::FileOutputStream> (file);
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 1, 16, {}, 0));
-        stream.release();
-        juce::AudioBuffer<float> buffer (1, 2000);
-        for (int i = 0; i < 2000; ++i)
-            buffer.setSample (0, i, 0.5f * std::sin (0.03f * (float) i));
-        writer->writeFromAudioSampleBuffer (buffer, 0, 2000);
-        return file;
+        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("veyra-state-tests");
+        return writeSineWav (folder.getChildFile (name), 48000.0, 2000, 0.5f, 0.03f);
     }
 
     // Makes a processor whose state differs from a fresh one in every part.
@@ -459,4 +450,47 @@ TEST_F (PluginState, ConcurrentRestoresAndSnapshots)
     auto check = makeProcessor();
     restore (*check, blocks[1]);
     EXPECT_EQ (stateOf (*p), stateOf (*check));
+}
+
+TEST_F (PluginState, NumbersThatAreNotNumbersKeepTheParameter)
+{
+    auto p = makeProcessor();
+    setPlain (*p, ParamIndex::filterCutoff, 3500.0f);
+    setPlain (*p, ParamIndex::oscASemi, -5.0f);
+    setPlain (*p, ParamIndex::fx1Type, 4.0f);
+    setPlain (*p, ParamIndex::oscBOn, 1.0f);
+
+    // Every float, integer, switch and choice reads "nan" except three floats
+    // at infinities and one plain number.
+    const auto& table = parameterTable();
+    juce::String xml = "<VEYRA_KESTA>";
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        juce::String value = " nan";
+        if ((int) i == ParamIndex::masterVolume) value = "inf";
+        if ((int) i == ParamIndex::env1Attack) value = "-inf";
+        if ((int) i == ParamIndex::macroBloom) value = "0.25";
+        xml << "<PARAM id=\"" << table[i].id << "\" value=\"" << value << "\"/>";
+    }
+    xml << "</VEYRA_KESTA>";
+    const auto before = p->currentParameterValues();
+    restore (*p, blockFromXml (xml));
+
+    const auto after = p->currentParameterValues();
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        SCOPED_TRACE (table[i].id);
+        ASSERT_TRUE (std::isfinite (p->rawParameterValues[i]->load()));
+        if ((int) i == ParamIndex::masterVolume)
+            EXPECT_EQ (after[i], table[i].maxValue);
+        else if ((int) i == ParamIndex::env1Attack)
+            EXPECT_EQ (after[i], table[i].minValue);
+        else if ((int) i == ParamIndex::macroBloom)
+            EXPECT_FLOAT_EQ (after[i], 0.25f);
+        else
+            EXPECT_EQ (after[i], before[i]);
+    }
+
+    for (float v : render (*p))
+        ASSERT_TRUE (std::isfinite (v));
 }

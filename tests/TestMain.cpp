@@ -1,9 +1,11 @@
-// Every test process runs with its own temporary HOME, so no test reads or
-// writes the real user's folders (MIDI map, presets, settings).
+// Every test process runs with its own temporary HOME and TMPDIR, so no test
+// reads or writes the real user's folders (MIDI map, presets, settings) or
+// another test's scratch files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 int main (int argc, char** argv)
@@ -15,6 +17,11 @@ int main (int argc, char** argv)
         ::setenv ("XDG_CONFIG_HOME", (std::string (home) + "/.config").c_str(), 1);
         ::setenv ("XDG_DATA_HOME", (std::string (home) + "/.local/share").c_str(), 1);
         ::unsetenv ("XDG_MUSIC_DIR");
+
+        // Scratch files of one test process never meet another's.
+        const std::string scratch = std::string (home) + "/tmp";
+        ::mkdir (scratch.c_str(), 0700);
+        ::setenv ("TMPDIR", scratch.c_str(), 1);
     }
 
     ::testing::InitGoogleTest (&argc, argv);

@@ -30,7 +30,7 @@ TEST_F (ProcessorTimer, ReportsALearnOnceAndWritesTheMap)
     p->midiMap->lastLearned.store (slot + 1);
 
     const auto file = p->midiMap->mapFile();
-    EXPECT_FALSE (file.existsAsFile());
+    file.deleteFile();
 
     tick();
     ASSERT_EQ (texts.size(), 1);

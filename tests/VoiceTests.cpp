@@ -101,6 +101,46 @@ TEST_F (Voices, VoiceCountCapsAndStealing)
     EXPECT_EQ (rig.engine().activeVoiceCount.load(), 15);
 }
 
+TEST_F (Voices, UnisonCopiesSpreadAndStealsNeverRetakeAWaitingVoice)
+{
+    // Three copies sit at -1, 0 and +1 with the unison detune; velocity 0 ends them.
+    {
+        VoiceRig rig (48000.0, 64, { { unison, 3.0f }, { unisonDetune, 20.0f } });
+        rig.render (64, { { 0, noteOn (60) } });
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_FLOAT_EQ (rig.voice (i).spreadPosition, (float) (i - 1));
+            EXPECT_FLOAT_EQ (rig.voice (i).detuneCents, 20.0f * (float) (i - 1));
+        }
+        rig.render (64, { { 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 0) } });
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE (rig.voice (i).gate) << i;
+        EXPECT_EQ (rig.engine().heldKeyCount, 0);
+    }
+
+    // Eight voices held at the cap of 8: a note with eight copies steals all
+    // of them, one each, the newest included once it is no longer the newest;
+    // the next note finds only waiting voices and is dropped.
+    VoiceRig rig (48000.0, 64, { { voiceCount, 0.0f }, { env1Sustain, 1.0f } });
+    std::vector<std::pair<int, juce::MidiMessage>> events;
+    for (int i = 0; i < 8; ++i)
+        events.push_back ({ i * 64, noteOn (40 + i) });
+    rig.render (8 * 64 + 2048, events);
+
+    rig.set (unison, 8.0f);
+    rig.render (16, { { 0, noteOn (80) }, { 8, noteOn (90) } });
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_TRUE (rig.voice (i).pendingStart) << i;
+        EXPECT_EQ (rig.voice (i).pendingNote, 80) << i;
+    }
+
+    rig.render (rig.samplesFor (0.004));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (rig.voice (i).note, 80) << i;
+    EXPECT_EQ (rig.engine().activeVoiceCount.load(), 8);
+}
+
 TEST_F (Voices, CancelledStealLeavesNoCountdownToCutTheNextNote)
 {
     // Short release: the stolen voice's envelopes end inside the 3 ms fade.
