@@ -118,7 +118,7 @@ struct OscillatorPair
 {
     Oscillator oscA, oscB;
     SuperStack superStackA, superStackB;
-    float incrementA = 0.0f, incrementB = 0.0f, incrementSub = 0.0f;   // per block, 0..0.45; B and SUB only while in use
+    float incrementA = 0.0f, incrementB = 0.0f, incrementSub = 0.0f;   // per block, 0..0.45
     float levelA = 0.0f, levelB = 0.0f;                                 // per block
     float fmAtoB = 0.0f, fmBtoA = 0.0f;                                 // per block
     float feedbackA = 0.0f, feedbackB = 0.0f;                           // per block

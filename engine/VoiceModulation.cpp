@@ -212,6 +212,8 @@ void SynthEngine::updateVoiceControl (Voice& v, double samplesPerBeat, int sampl
     const float pitchSub = common - c.subOctaves;
 
     v.osc.incrementA = increment (pitchA, internalRate);
+    v.osc.incrementB = increment (pitchB, internalRate);
+    v.osc.incrementSub = increment (pitchSub, internalRate);
 
     // 6. Oscillator controls.
     {
@@ -227,13 +229,6 @@ void SynthEngine::updateVoiceControl (Voice& v, double samplesPerBeat, int sampl
         updateOscillatorControls (v.osc, params, mod, effective.evolve, v.driftValues[1],
                                   effective.superMixA, effective.superMixB);
     }
-
-    // Oscillator B's and SUB's increments, while they are used.
-    if (v.osc.runB || (v.osc.superB && v.osc.levelB > 0.0f))
-        v.osc.incrementB = increment (pitchB, internalRate);
-
-    if (c.subLevel > 0.0f)
-        v.osc.incrementSub = increment (pitchSub, internalRate);
 
     // 7. SUB and NOISE.
     v.subLevel = c.subLevel;
@@ -314,6 +309,7 @@ void SynthEngine::updateVoiceControl (Voice& v, double samplesPerBeat, int sampl
     const float position = v.spreadPosition * effective.unisonSpread + v.panOffset * effective.voiceSpread + sum[destPan]
                            + 0.35f * effective.evolve * v.driftValues[3];
     const float angle = (juce::jlimit (-1.0f, 1.0f, position) + 1.0f) * quarterPi;
+
     if (angle != v.lastPanAngle)
     {
         v.lastPanAngle = angle;
