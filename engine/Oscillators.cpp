@@ -126,12 +126,13 @@ void updateOscillatorControls (OscillatorPair& pair, const ParameterSnapshot& pa
 {
     auto param = [&params] (int index) { return params[(size_t) index]; };
     const float evolveDrift = evolve * drift;
+    const float pulseDrift = 0.15f * evolve * drift;
 
     pair.oscA.setShape (shapeWeights (param (ParamIndex::oscAShape) + mod.aShape + 0.25f * evolveDrift));
     pair.oscB.setShape (shapeWeights (param (ParamIndex::oscBShape) + mod.bShape - 0.25f * evolveDrift));
 
-    pair.oscA.pulseWidth = juce::jlimit (0.03f, 0.97f, param (ParamIndex::oscAPw) + 0.45f * mod.pulseWidth + 0.15f * evolveDrift);
-    pair.oscB.pulseWidth = juce::jlimit (0.03f, 0.97f, param (ParamIndex::oscBPw) + 0.45f * mod.pulseWidth - 0.15f * evolveDrift);
+    pair.oscA.pulseWidth = juce::jlimit (0.03f, 0.97f, param (ParamIndex::oscAPw) + 0.45f * mod.pulseWidth + pulseDrift);
+    pair.oscB.pulseWidth = juce::jlimit (0.03f, 0.97f, param (ParamIndex::oscBPw) + 0.45f * mod.pulseWidth - pulseDrift);
 
     const float fmA = clampUnit (param (ParamIndex::oscBFm) + mod.fm);
     const float fmB = clampUnit (param (ParamIndex::fmBA) + mod.fmBtoA);
