@@ -35,7 +35,7 @@ void LayerFilter::configure (int newMode, float resonance, float drive) noexcept
     }
 
     const float r = resonance;
-    ladderFeedback = 3.98f * r * r * (3.0f - 2.0f * r);
+    ladderFeedback = 3.98f * (r * r) * (3.0f - 2.0f * r);
     ladderInputGain = 1.0f + ladderFeedback;
     updateLadderTerms();
 

@@ -69,7 +69,7 @@ private:
     {
         ladderG2 = ladderG * ladderG;
         ladderG3 = ladderG2 * ladderG;
-        ladderDenominator = 1.0f + ladderFeedback * ladderG3 * ladderG;
+        ladderDenominator = 1.0f + ladderFeedback * (ladderG3 * ladderG);
     }
 };
 

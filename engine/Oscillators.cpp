@@ -100,7 +100,7 @@ void SuperStack::configure (float detune, float mix) noexcept
     cachedMix = mix;
 
     const float x = std::max (detune, 0.0f);
-    const float d = 0.25f * x + 0.9f * x * x * x + 0.02f;
+    const float d = 0.25f * x + 0.9f * (x * x * x) + 0.02f;
     static constexpr float spread[8] { -1.0f, -0.62f, -0.31f, 0.0f, 0.29f, 0.6f, 1.0f, 0.0f };
 
     for (int i = 0; i < 8; ++i)
@@ -109,7 +109,7 @@ void SuperStack::configure (float detune, float mix) noexcept
     const float m = clampUnit (mix);
     const float side = 0.62f * m + 0.1f;
     const float centre = 1.0f - 0.55f * m;
-    const float norm = 1.3f / std::sqrt (centre * centre + 6.0f * side * side);
+    const float norm = 1.3f / std::sqrt (centre * centre + 6.0f * (side * side));
 
     for (int i = 0; i < 8; ++i)
         weights[i] = side * norm;
@@ -136,8 +136,8 @@ void updateOscillatorControls (OscillatorPair& pair, const ParameterSnapshot& pa
 
     const float fmA = clampUnit (param (ParamIndex::oscBFm) + mod.fm);
     const float fmB = clampUnit (param (ParamIndex::fmBA) + mod.fmBtoA);
-    pair.fmAtoB = 1.5f * fmA * fmA;
-    pair.fmBtoA = 1.5f * fmB * fmB;
+    pair.fmAtoB = 1.5f * (fmA * fmA);
+    pair.fmBtoA = 1.5f * (fmB * fmB);
     pair.feedbackA = 0.35f * clampUnit (param (ParamIndex::fmFeedbackA) + mod.feedback);
     pair.feedbackB = 0.35f * clampUnit (param (ParamIndex::fmFeedbackB) + mod.feedback);
 

@@ -312,6 +312,35 @@ TEST (LayerFilterTest, ResetStateClearsTheRinging)
     EXPECT_EQ (f.process (0.0f), 0.0f);
 }
 
+// The ladder's feedback k = 3.98 x (r squared) x (3 - 2r) and its loop
+// denominator 1 + k x (G to the fourth) take the powers first; the other
+// order rounds differently at these settings.
+TEST (LayerFilterTest, LadderTermsTakeThePowersFirst)
+{
+    const float r = 0.001f, g = 0.342f;
+    LayerFilter f;
+    f.configure (LayerFilter::lowPass24, r, 0.0f);
+    f.setWarpedCutoff (g);
+    const float rSquared = r * r;
+    const float k = 3.98f * rSquared * (3.0f - 2.0f * r);
+    EXPECT_EQ (f.ladderFeedback, k);
+
+    LayerFilter h;
+    h.configure (LayerFilter::lowPass24, 0.5f, 0.0f);
+    h.setWarpedCutoff (g);
+    const float G = g / (1.0f + g);
+    const float G4 = G * G * G * G;
+    const float denominator = 1.0f + h.ladderFeedback * G4;
+
+    // One sample from rest: the saturated ladder input is x (1 + k) / denominator.
+    const float x = 0.01f;
+    const float u = saturate (x * 1.0f * h.ladderInputGain / denominator);
+    float y = u;
+    for (int i = 0; i < 4; ++i)
+        y = y * G;   // each stage from a zero state: w = y G, output w
+    EXPECT_EQ (h.process (x), y);
+}
+
 // Four ladders run side by side give each filter exactly what it gives alone,
 // whatever the number of lanes, cutoff, resonance and drive of each.
 TEST (LayerFilterTest, LadderGroupMatchesSingleFilters)

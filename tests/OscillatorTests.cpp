@@ -457,3 +457,36 @@ TEST (OscillatorTest, SuperStackKeepsItsLoudnessAndLimitsLanes)
     EXPECT_LE (peak, weightSum + 0.05f);
     EXPECT_GT (magnitudeAt (out, 440.0), 0.3);
 }
+
+// The squared and cubed terms of the control laws are formed before they are
+// scaled: 1.5 x (fm amount squared), 0.9 x (detune cubed), 6 x (side squared).
+// The other order rounds differently for the values below.
+TEST (OscillatorTest, PowersAreFormedBeforeTheirScaling)
+{
+    auto p = parameterDefaults();
+    const float fm = 0.001f;
+    p[ParamIndex::oscBFm] = fm;
+    p[ParamIndex::fmBA] = fm;
+    OscillatorPair pair;
+    updateOscillatorControls (pair, p, {}, 0.0f, 0.0f, 0.5f, 0.5f);
+    const float fmSquared = fm * fm;
+    EXPECT_EQ (pair.fmAtoB, 1.5f * fmSquared);
+    EXPECT_EQ (pair.fmBtoA, 1.5f * fmSquared);
+
+    const float detune = 0.624f, mix = 0.142f;
+    SuperStack stack;
+    stack.configure (detune, mix);
+
+    const float cube = detune * detune * detune;
+    const float d = 0.25f * detune + 0.9f * cube + 0.02f;
+    const float spread[8] { -1.0f, -0.62f, -0.31f, 0.0f, 0.29f, 0.6f, 1.0f, 0.0f };
+
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (stack.ratios[i], spread[i] == 0.0f ? 1.0f : std::exp2 (spread[i] * d / 12.0f)) << "lane " << i;
+
+    const float side = 0.62f * mix + 0.1f, centre = 1.0f - 0.55f * mix;
+    const float sideSquared = side * side;
+    const float norm = 1.3f / std::sqrt (centre * centre + 6.0f * sideSquared);
+    EXPECT_EQ (stack.weights[0], side * norm);
+    EXPECT_EQ (stack.weights[3], centre * norm);
+}
