@@ -13,11 +13,11 @@ constexpr int controlBlockSize = 16;
 constexpr float twoPi = 6.283185307179586f;
 constexpr double pi = 3.14159265358979323846;
 
-// g = tan (pi f / rate) for a cutoff of 2^log2Cutoff Hz, kept within 8 Hz
-// and 0.45 of the rate.
+// g = tan (pi f / rate) in double for a cutoff of 2^log2Cutoff Hz (a float),
+// kept within 8 Hz and 0.45 of the rate.
 inline float warpedCutoff (float log2Cutoff, double rate) noexcept
 {
-    const double f = std::min (0.45 * rate, std::max (8.0, std::exp2 ((double) log2Cutoff)));
+    const double f = std::min (0.45 * rate, std::max (8.0, (double) std::exp2 (log2Cutoff)));
     return (float) std::tan (pi * f / rate);
 }
 } // namespace

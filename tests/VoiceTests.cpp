@@ -475,3 +475,45 @@ TEST_F (Voices, TextureGrainsPlayInTheirLayer)
         rig.engine().textureSample.store (nullptr);
     }
 }
+
+// The filter's warped cutoff: the cutoff 2^base Hz in single precision, then
+// tan (pi f / rate) in double, with f held within 8 Hz and 0.45 of the rate.
+TEST_F (Voices, CutoffWarpUsesTheSinglePrecisionCutoffWithinItsLimits)
+{
+    for (double rate : { 44100.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        const double internal = rate < 88200.0 ? 2.0 * rate : rate;
+        VoiceRig rig (rate, 64, { { filterEnv, 0.0f }, { macroTone, 0.5f } });
+        rig.render (64, { { 0, noteOn (60) } });
+
+        auto warp = [internal] (double f) { return (float) std::tan (3.14159265358979323846 * f / internal); };
+        auto currentWarp = [&rig] { return rig.voice (0).layerFilterA.lastWarp; };
+
+        int telling = 0;
+        for (int step = 0; step <= 60; ++step)
+        {
+            rig.set (filterCutoff, 100.0f * std::pow (150.0f, (float) step / 60.0f));
+            rig.render (64);
+            const float base = rig.voice (0).cutoffBaseA;
+            const double single = (double) std::exp2 (base);
+            ASSERT_EQ (currentWarp(), warp (single)) << "step " << step;
+            telling += warp (std::exp2 ((double) base)) != warp (single) ? 1 : 0;
+        }
+        EXPECT_GT (telling, 0); // some of these cutoffs round differently in double
+
+        // TONE at 0 takes 20 Hz three octaves down, below the 8 Hz floor; TONE
+        // at 1 takes 20 kHz three octaves up, above 0.45 of the rate.
+        rig.set (filterCutoff, 20.0f);
+        rig.set (macroTone, 0.0f);
+        rig.render (4096);
+        ASSERT_LT (rig.voice (0).cutoffBaseA, 3.0f);
+        EXPECT_EQ (currentWarp(), warp (8.0));
+
+        rig.set (filterCutoff, 20000.0f);
+        rig.set (macroTone, 1.0f);
+        rig.render (4096);
+        ASSERT_GT (std::exp2 ((double) rig.voice (0).cutoffBaseA), 0.45 * internal);
+        EXPECT_EQ (currentWarp(), warp (0.45 * internal));
+    }
+}
