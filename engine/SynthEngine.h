@@ -126,6 +126,11 @@ struct SynthEngine
     // host-rate sample start on.
     void renderVoices (int start, int count, const TransportInfo& transport);
 
+    // Renders every voice one sample at a time, as a voice in a steal fade
+    // is; the block-wise path must give exactly the same samples (tests
+    // compare the two).
+    bool renderVoicesSampleBySample = false;
+
     // Applies one MIDI event to the note and controller state and the voices.
     void handleMidiEvent (const juce::uint8* data, int numBytes);
 

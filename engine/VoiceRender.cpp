@@ -86,7 +86,7 @@ void SynthEngine::renderVoices (int start, int count, const TransportInfo& trans
 
             updateVoiceControl (v, samplesPerBeat, n);
 
-            if (v.stealCountdown <= 0)
+            if (v.stealCountdown <= 0 && ! renderVoicesSampleBySample)
             {
                 startSteadyVoiceBlock (v, n, noiseCoefficient);
             }
