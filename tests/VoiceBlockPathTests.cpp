@@ -56,9 +56,9 @@ std::vector<float> renderLayers (const PathCase& c, bool sampleBySample)
 
     auto randomValue = [&] (size_t i)
     {
-        const auto& spec = table[i];
-        const float v = spec.minValue + unit (random) * (spec.maxValue - spec.minValue);
-        return spec.kind == ParameterKind::Float ? v : std::round (v);
+        const auto& paramRow = table[i];
+        const float v = paramRow.minValue + unit (random) * (paramRow.maxValue - paramRow.minValue);
+        return paramRow.kind == ParameterKind::Float ? v : std::round (v);
     };
 
     // Each parameter leaves its default with a probability of its own per case.
