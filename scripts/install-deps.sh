@@ -10,6 +10,7 @@ packages=(
     libgl-dev libgtk-3-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev
+    xvfb xauth openbox x11-utils
 )
 
 missing=()

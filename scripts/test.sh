@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, runs the tests where threads
-# meet under ThreadSanitizer, then runs the whole test suite.
+# meet under ThreadSanitizer, then runs the whole test suite on a private X
+# server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,5 +12,7 @@ cmake --build build-tsan -j"$(nproc)" --target veyra_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/veyra_tests \
     --gtest_filter='PluginState.*:MaterialSteps*:MidiLearnMap.*:TextureLoading.*:ProcessorTimer.*:FxSlot.UnitsAreBuiltOnceAndPublishedWhileAudioRuns'
 
+# The editor's window tests and the standalone check need an X server: the
+# whole suite runs on a private Xvfb with a window manager.
 cd build
-ctest --output-on-failure -j"$(nproc)"
+../scripts/with-x.sh ctest --output-on-failure -j"$(nproc)"

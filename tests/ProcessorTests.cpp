@@ -110,7 +110,7 @@ TEST_F (ProcessorObject, EditorSetsAndClearsTheStatusCallback)
             ASSERT_NE (ours, nullptr);
             ASSERT_TRUE ((bool) p->statusCallback);
             p->statusCallback ("PRESET  |  saved");
-            EXPECT_EQ (ours->statusLine.getText(), "PRESET  |  saved");
+            EXPECT_EQ (ours->statusText, "PRESET  |  saved");
         }
         EXPECT_FALSE ((bool) p->statusCallback);
     }

@@ -1,28 +1,156 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "processor/ParameterTable.h"
+#include "ui/controls/Learnable.h"
+#include "ui/editor/FxPage.h"
+#include "ui/editor/HistoryPanel.h"
+#include "ui/editor/ModPage.h"
+#include "ui/editor/OrbitPage.h"
+#include "ui/editor/PadPage.h"
+#include "ui/editor/SynthPage.h"
+#include "ui/editor/ThanksPage.h"
+#include "ui/editor/TickAndActDock.h"
+#include "ui/look/IconKeys.h"
+#include "ui/look/LookAndFeel.h"
+
+#include <array>
+#include <memory>
 
 class VeyraKestaProcessor;
 
-// The processor's editor.
+// The synthesizer's editor: a content component of 1000 x 640 units, scaled
+// to the window, with the header, the five pages and the docks and panels.
+//
+// Its methods live in several files: the window and its wiring here and in
+// PluginEditor.cpp, the content and header in EditorContent.cpp, the view
+// menu in ui/look/ViewMenu.cpp, and one file per behaviour (EditorTimer,
+// Gestures, MidiLearnMenus, PresetMenu, SampleDrop, RandomDock, ResetPanel,
+// HistoryPanel).
 class VeyraKestaEditor : public juce::AudioProcessorEditor,
-                         private juce::Timer
+                         public juce::FileDragAndDropTarget,
+                         public juce::Timer
 {
 public:
     explicit VeyraKestaEditor (VeyraKestaProcessor&);
     ~VeyraKestaEditor() override;
 
-    void setStatus (const juce::String& text);
+    // Content units: the editor draws everything into this component and
+    // scales it by the window width / 1000.
+    static constexpr int contentWidth = 1000;
+    static constexpr int contentHeight = 640;
+
+    class Content : public juce::Component
+    {
+    public:
+        explicit Content (VeyraKestaEditor& owner) : editor (owner) {}
+        void paint (juce::Graphics&) override;
+        void resized() override;
+
+        VeyraKestaEditor& editor;
+    };
+
+    //==========================================================================
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
 
-    VeyraKestaProcessor& processor;
-    juce::Label statusLine;
-    juce::uint32 statusTime = 0;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
 
-private:
     void timerCallback() override;
 
+    //==========================================================================
+    void selectPage (int page);
+    void setStatus (const juce::String& text);
+    void layoutContent();
+
+    void nameGestureStep();
+    void showMidiLinks();
+    void showPresetMenu();
+    void savePreset();
+    void stepPreset (int direction);
+    void toggleRandomDock();
+    void toggleResetPanel();
+    void toggleHistory();
+    void showViewMenu();
+    void viewMenuResult (int result);
+    void setSkin (int skin);
+
+    juce::PopupMenu buildViewMenu() const;
+    juce::Component* pageAt (int index);
+
+    //==========================================================================
+    VeyraKestaProcessor& processorRef;
+    veyra::kesta::LookAndFeel lookAndFeel;
+    Content content { *this };
+
+    veyra::kesta::ui::Learnable<juce::TextButton> prevPresetKey { "<" };
+    veyra::kesta::ui::Learnable<juce::TextButton> nextPresetKey { ">" };
+    juce::TextButton presetBox;
+    juce::TextButton saveKey { "SAVE" };
+    veyra::kesta::ui::IconKey midiKey { "MIDI", veyra::kesta::ui::IconKey::midi };
+    SkinButton skinKey;
+    veyra::kesta::ui::Learnable<veyra::kesta::ui::IconKey> randomKey { randomTip, veyra::kesta::ui::IconKey::random };
+    veyra::kesta::ui::Learnable<veyra::kesta::ui::IconKey> undoKey { "UNDO (cmd-Z)", veyra::kesta::ui::IconKey::undo };
+    veyra::kesta::ui::Learnable<veyra::kesta::ui::IconKey> redoKey { "REDO (cmd-shift-Z)", veyra::kesta::ui::IconKey::redo };
+    veyra::kesta::ui::Learnable<veyra::kesta::ui::IconKey> historyKey { historyTip, veyra::kesta::ui::IconKey::history };
+    veyra::kesta::ui::Learnable<veyra::kesta::ui::IconKey> resetKey { resetTip, veyra::kesta::ui::IconKey::reset };
+
+    std::unique_ptr<veyra::kesta::ui::RandomDock> randomDock;
+    std::unique_ptr<veyra::kesta::ui::RandomDock> resetDock;
+    std::unique_ptr<veyra::kesta::ui::HistoryPanel> historyPanel;
+
+    juce::TooltipWindow tooltipWindow { nullptr, 650 };
+    veyra::thanks::NameSpot nameSpot;
+    veyra::thanks::Page thanksPage { "VEYRA KESTA" };
+
+    ParameterSnapshot gestureSnapshot {};
+    int gestureCounter = 0;
+    juce::Random randomGenerator;
+    std::unique_ptr<juce::PropertiesFile> settingsFile;
+
+    std::array<juce::TextButton, 5> tabs;
+    veyra::kesta::ui::PadPage padPage { processorRef };
+    veyra::kesta::ui::SynthPage synthPage { processorRef };
+    veyra::kesta::ui::ModPage modPage { processorRef };
+    veyra::kesta::ui::FxPage fxPage { processorRef };
+    veyra::kesta::ui::OrbitPage orbitPage { processorRef };
+
+    int currentPage = 0;
+    int lastVoiceCount = 0;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    juce::String statusText;
+    juce::uint32 statusStamp = 0;
+    juce::int64 lastMidiMapHash = -1;
+
+    //==========================================================================
+    static constexpr const char* randomTip = "RANDOM: pick what changes (OSC, FILTER, ENV, FX ...) and how much, then ROLL";
+    static constexpr const char* historyTip = "HISTORY: every change, newest at the top; click one to go back to it";
+    static constexpr const char* resetTip = "RESET: choose what to reset (SOUND ONLY, ALL BUT NOTES + SAMPLE, EVERYTHING, or part by part). "
+                                            "Everything else stays; UNDO takes it back. The skin and size always stay";
+    static constexpr const char* midiTip = "MIDI: what your controller is linked to. Right-click any knob, switch or button > MIDI LEARN; "
+                                           "PROGRAM CHANGE picks a preset";
+    static constexpr const char* skinTip = "SKIN (SPACE / VEYRA) and SIZE (70 to 175 %). You can also drag the bottom-right corner.";
+
+    static constexpr float minScale = 0.7f;
+    static constexpr float maxScale = 1.75f;
+
+    // The editor settings file: ~/.config/Tessary Labs/VEYRA KESTA.settings.
+    static juce::File settingsFileLocation();
+    static juce::PropertiesFile::Options settingsOptions();
+
+    // Fixed areas of the content.
+    static juce::Rectangle<int> statusTextBox() { return { 150, 49, 540, 13 }; }
+    static juce::Rectangle<int> statusRepaintArea() { return { 150, 48, 540, 15 }; }
+    static juce::Rectangle<int> voiceMeterArea() { return { 20, 40, 130, 12 }; }
+
+private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeyraKestaEditor)
 };

@@ -1,0 +1,186 @@
+#pragma once
+
+// Fixtures for the editor's tests: a headless editor painted into images, and
+// the same editor in a real window (needs an X server; scripts/test.sh starts
+// Xvfb with a window manager) driven through its peer as a user would.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <gtest/gtest.h>
+
+#include "processor/PluginProcessor.h"
+#include "ui/editor/PluginEditor.h"
+#include "ui/look/Skins.h"
+
+#include <memory>
+
+namespace editortest
+{
+// Runs the message loop for a while, so timers, async updates and posted
+// calls happen as they would for a user.
+inline void pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// The undo manager after JUCE's value-tree state has written its pending
+// parameter changes into it.
+inline juce::UndoManager& flushedUndo (VeyraKestaProcessor& p)
+{
+    p.valueTreeState.copyState();
+    return p.undoManager;
+}
+
+inline float plainValue (VeyraKestaProcessor& p, int index)
+{
+    auto* param = p.parameters[(size_t) index];
+    return param->convertFrom0to1 (param->getValue());
+}
+
+inline void setPlainValue (VeyraKestaProcessor& p, int index, float plain)
+{
+    auto* param = p.parameters[(size_t) index];
+    param->setValueNotifyingHost (param->convertTo0to1 (plain));
+}
+
+inline juce::Colour colourAt (const juce::Image& image, int x, int y)
+{
+    return image.getPixelAt (x, y);
+}
+
+// Writes an image as PNG to $VEYRA_SNAPSHOT_DIR when that is set.
+inline void keepSnapshot (const juce::Image& image, const juce::String& name)
+{
+    const auto dir = juce::SystemStats::getEnvironmentVariable ("VEYRA_SNAPSHOT_DIR", {});
+    if (dir.isEmpty())
+        return;
+
+    const juce::File file = juce::File (dir).getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+} // namespace editortest
+
+// A processor and its editor, headless.
+struct EditorTest : public ::testing::Test
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    std::unique_ptr<VeyraKestaProcessor> processor = std::make_unique<VeyraKestaProcessor>();
+    std::unique_ptr<VeyraKestaEditor> editor;
+
+    // Each test starts as a first opening: SPACE skin, no settings file.
+    void SetUp() override
+    {
+        veyra::kesta::currentSkin = 1;
+        VeyraKestaEditor::settingsFileLocation().deleteFile();
+    }
+
+    VeyraKestaEditor& openEditor()
+    {
+        editor.reset();
+        editor.reset (dynamic_cast<VeyraKestaEditor*> (processor->createEditor()));
+        return *editor;
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        processor.reset();
+    }
+
+    // The editor painted at its current size.
+    juce::Image paintEditor()
+    {
+        return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    }
+
+    // The content painted in content units (1000 x 640).
+    juce::Image paintContent()
+    {
+        return editor->content.createComponentSnapshot (editor->content.getLocalBounds(), true, 1.0f);
+    }
+};
+
+// The editor in a real window on the X server, driven through its peer.
+struct WindowTest : public EditorTest
+{
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            GTEST_SKIP() << "needs an X server (scripts/test.sh starts one)";
+    }
+
+    VeyraKestaEditor& openWindow()
+    {
+        auto& e = openEditor();
+        e.setTopLeftPosition (40, 40);
+        e.addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
+        e.setVisible (true);
+        e.toFront (true);
+        // Let the window manager place and map the window before any event.
+        editortest::pump (300);
+        return e;
+    }
+
+    juce::ComponentPeer& peer() { return *editor->getPeer(); }
+
+    juce::Point<float> inPeer (juce::Component& c, juce::Point<float> local)
+    {
+        return peer().getComponent().getLocalPoint (&c, local);
+    }
+
+    juce::int64 nextTime()
+    {
+        eventTime += 10;
+        return eventTime;
+    }
+
+    void mouseEvent (juce::Component& c, juce::Point<float> local, juce::ModifierKeys mods)
+    {
+        peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer (c, local), mods,
+                                 juce::MouseInputSource::defaultPressure, 0.0f, nextTime());
+    }
+
+    void move (juce::Component& c, juce::Point<float> local) { mouseEvent (c, local, {}); }
+
+    void press (juce::Component& c, juce::Point<float> local,
+                juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        mouseEvent (c, local, {});
+        mouseEvent (c, local, mods);
+    }
+
+    void release (juce::Component& c, juce::Point<float> local,
+                  juce::ModifierKeys keys = {})
+    {
+        mouseEvent (c, local, keys.withoutMouseButtons());
+    }
+
+    void click (juce::Component& c, juce::Point<float> local,
+                juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        press (c, local, mods);
+        release (c, local, mods);
+    }
+
+    void click (juce::Component& c, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        click (c, c.getLocalBounds().toFloat().getCentre(), mods);
+    }
+
+    // A left-button drag from one point to another in steps.
+    void drag (juce::Component& c, juce::Point<float> from, juce::Point<float> to, int steps = 8,
+               juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        press (c, from, mods);
+        for (int i = 1; i <= steps; ++i)
+            mouseEvent (c, from + (to - from) * ((float) i / (float) steps), mods);
+        release (c, to);
+    }
+
+    bool key (const juce::KeyPress& k) { return peer().handleKeyPress (k); }
+
+    juce::int64 eventTime = juce::Time::currentTimeMillis();
+};

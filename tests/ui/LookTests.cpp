@@ -1,0 +1,275 @@
+// Skins, the look-and-feel and the header painting, checked on painted images.
+#include "EditorFixture.h"
+
+#include "ui/look/IconKeys.h"
+#include "ui/look/LookAndFeel.h"
+
+using namespace editortest;
+using veyra::kesta::currentSkin;
+
+namespace
+{
+// Paints a button in a given hover and down state, as JUCE's paint would.
+juce::Image paintButton (juce::Button& b, int w, int h, bool over = false, bool down = false)
+{
+    struct Access : juce::Button
+    {
+        static void paintIt (juce::Button& button, juce::Graphics& g, bool o, bool d)
+        {
+            (button.*(&Access::paintButton)) (g, o, d);
+        }
+    };
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    juce::Graphics g (image);
+    b.setSize (w, h);
+    Access::paintIt (b, g, over, down);
+    return image;
+}
+
+bool isBlank (const juce::Image& image)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                return false;
+    return true;
+}
+
+int countPixels (const juce::Image& image, juce::Rectangle<int> area, std::function<bool (juce::Colour)> match)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += match (image.getPixelAt (x, y)) ? 1 : 0;
+    return n;
+}
+} // namespace
+
+using Look = EditorTest;
+
+TEST_F (Look, PalettesFollowTheSkinIndex)
+{
+    for (const int skin : { 0, 1, 2, -1 })
+    {
+        currentSkin = skin;
+        EXPECT_EQ (&veyra::kesta::currentPalette(), skin == 0 ? &veyra::kesta::veyraPalette() : &veyra::kesta::spacePalette());
+    }
+    EXPECT_EQ (veyra::kesta::spacePalette().accent, juce::Colour (0xff3ee6ff));
+    EXPECT_EQ (veyra::kesta::veyraPalette().accentAlt, juce::Colour (0xffc8db45));
+}
+
+TEST_F (Look, InterfaceTextIsSetInTheEmbeddedFaces)
+{
+    openEditor();
+    EXPECT_EQ (juce::Font (13.0f).getTypefacePtr()->getName(), "Saira Condensed");
+    EXPECT_EQ (veyra::kesta::uiFont (13.0f).getExtraKerningFactor(), 0.06f);
+
+    currentSkin = 1;
+    const auto title = veyra::kesta::getTitleFont (11.0f);
+    EXPECT_EQ (title.getTypefacePtr()->getName(), "Syncopate");
+    EXPECT_FLOAT_EQ (title.getHeight(), 7.92f);
+    EXPECT_FLOAT_EQ (title.getExtraKerningFactor(), 0.18f);
+
+    currentSkin = 0;
+    EXPECT_EQ (veyra::kesta::getTitleFont (11.0f).getTypefacePtr()->getName(), "Saira Condensed");
+    EXPECT_FLOAT_EQ (veyra::kesta::getTitleFont (11.0f).getHeight(), 11.0f);
+}
+
+TEST_F (Look, SpaceSkinPaintsGridStarsAndTheSameSkyEveryTime)
+{
+    currentSkin = 1;
+    openEditor();
+    const auto a = paintContent();
+    const auto b = paintContent();
+    keepSnapshot (a, "header-space");
+
+    int differing = 0;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 1000; ++x)
+            differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+
+    // The 40-unit grid: a line at x = 40 differs from its neighbour column
+    // in an empty part of the sky (below the header, pages are empty).
+    const auto& p = veyra::kesta::spacePalette();
+    EXPECT_NE (a.getPixelAt (40, 300), a.getPixelAt (41, 300));
+
+    // Stars are lighter than the sky around them: count bright specks.
+    const int stars = countPixels (a, { 0, 70, 1000, 570 }, [&p] (juce::Colour c) { return c.getBrightness() > 0.12f; });
+    EXPECT_GT (stars, 60);
+    juce::ignoreUnused (p);
+}
+
+TEST_F (Look, VeyraSkinIsFlat)
+{
+    openEditor().setSkin (0);
+    const auto image = paintContent();
+    keepSnapshot (image, "header-veyra");
+    const auto background = veyra::kesta::veyraPalette().background;
+    EXPECT_EQ (countPixels (image, { 0, 70, 1000, 570 }, [background] (juce::Colour c) { return c != background; }), 0);
+}
+
+TEST_F (Look, VoiceMeterLightsOneDotPerVoice)
+{
+    openEditor().setSkin (0);
+    const auto& p = veyra::kesta::veyraPalette();
+
+    for (const int voices : { 0, 5, 16, 20 })
+    {
+        editor->lastVoiceCount = voices;
+        const auto image = paintContent();
+        for (int i = 0; i < 16; ++i)
+        {
+            const auto c = image.getPixelAt (27 + 7 * i, 47);
+            EXPECT_EQ (c, i < voices ? p.accent : p.line) << voices << " voices, dot " << i;
+        }
+    }
+}
+
+TEST_F (Look, StatusLineDrawsInAccentOnOneLine)
+{
+    openEditor().setSkin (0);
+    const auto& p = veyra::kesta::veyraPalette();
+    editor->setStatus (juce::String::repeatedString ("LONG STATUS ", 17));
+    const auto image = paintContent();
+    EXPECT_GT (countPixels (image, { 150, 49, 540, 13 }, [&p] (juce::Colour c) { return c == p.accent; }), 100);
+    EXPECT_EQ (countPixels (image, { 150, 63, 540, 10 }, [&p] (juce::Colour c) { return c == p.accent; }), 0);
+
+    editor->setStatus ({});
+    const auto cleared = paintContent();
+    EXPECT_EQ (countPixels (cleared, { 150, 49, 540, 13 }, [&p] (juce::Colour c) { return c == p.accent; }), 0);
+}
+
+TEST_F (Look, ButtonStylesDrawTheirBackgrounds)
+{
+    openEditor();
+    for (const int skin : { 0, 1 })
+    {
+        currentSkin = skin;
+        editor->lookAndFeel.applySkin();
+
+        juce::TextButton tab ("PAD");
+        tab.setLookAndFeel (&editor->lookAndFeel);
+        tab.getProperties().set ("style", "tab");
+        tab.setButtonText ({});
+        EXPECT_TRUE (isBlank (paintButton (tab, 56, 36)));
+        tab.setToggleState (true, juce::dontSendNotification);
+        EXPECT_FALSE (isBlank (paintButton (tab, 56, 36)));
+
+        juce::TextButton preset;
+        preset.setLookAndFeel (&editor->lookAndFeel);
+        preset.getProperties().set ("style", "preset");
+        EXPECT_TRUE (isBlank (paintButton (preset, 124, 30, true, true)));
+
+        juce::TextButton icon;
+        icon.setLookAndFeel (&editor->lookAndFeel);
+        icon.getProperties().set ("style", "icon");
+        EXPECT_TRUE (isBlank (paintButton (icon, 26, 26)));
+        EXPECT_FALSE (isBlank (paintButton (icon, 26, 26, false, true)));
+
+        // A pill with an unknown style is drawn as a pill; acid differs only in
+        // its colour.
+        juce::TextButton pill, odd, acid;
+        for (auto* b : { &pill, &odd, &acid })
+        {
+            b->setLookAndFeel (&editor->lookAndFeel);
+            b->setToggleState (true, juce::dontSendNotification);
+        }
+        odd.getProperties().set ("style", "whatever");
+        acid.getProperties().set ("style", "acid");
+        const auto a = paintButton (pill, 60, 22), b = paintButton (odd, 60, 22), c = paintButton (acid, 60, 22);
+        EXPECT_EQ (a.getPixelAt (30, 11), b.getPixelAt (30, 11));
+        EXPECT_NE (a.getPixelAt (30, 11), c.getPixelAt (30, 11));
+
+        for (auto* button : { &tab, &preset, &icon, &pill, &odd, &acid })
+            button->setLookAndFeel (nullptr);
+    }
+}
+
+TEST_F (Look, IconKeysLightWhenToggledAndDimWhenDisabled)
+{
+    currentSkin = 1;
+    const auto& p = veyra::kesta::spacePalette();
+    veyra::kesta::ui::IconKey key ("UNDO", veyra::kesta::ui::IconKey::history);
+
+    const auto idle = paintButton (key, 26, 26);
+    EXPECT_EQ (idle.getPixelAt (2, 13).getAlpha(), 0); // no background when only hovered or idle
+    EXPECT_EQ (paintButton (key, 26, 26, true).getPixelAt (2, 13).getAlpha(), 0);
+
+    key.setToggleState (true, juce::dontSendNotification);
+    const auto lit = paintButton (key, 26, 26);
+    EXPECT_NE (lit.getPixelAt (2, 13).getAlpha(), 0);
+    // The clock's hand from the centre upwards is drawn in accent.
+    const auto hand = lit.getPixelAt (13, 10);
+    EXPECT_NEAR (hand.getHue(), p.accent.getHue(), 0.02f);
+    EXPECT_GT (hand.getBrightness(), 0.8f);
+
+    juce::Component parent;
+    parent.addAndMakeVisible (key);
+    parent.setEnabled (false);
+    const auto disabled = paintButton (key, 26, 26);
+    EXPECT_NE (disabled.getPixelAt (2, 13).getAlpha(), 0); // still lit behind
+    EXPECT_LT (disabled.getPixelAt (13, 10).getAlpha(), 160);
+
+    veyra::kesta::ui::IconKey none ("X", 6);
+    EXPECT_TRUE (isBlank (paintButton (none, 26, 26)));
+    none.setToggleState (true, juce::dontSendNotification);
+    EXPECT_FALSE (isBlank (paintButton (none, 26, 26)));
+
+    veyra::kesta::ui::IconKey tiny ("X", 0);
+    paintButton (tiny, 8, 8, false, true); // icon overflows, background never negative
+
+    SkinButton skin;
+    EXPECT_EQ (paintButton (skin, 26, 26, false, true).getPixelAt (2, 13).getAlpha(), 0);
+}
+
+TEST_F (Look, TooltipsOpenAwayFromTheCentreAndStayInside)
+{
+    veyra::kesta::LookAndFeel look;
+    const juce::Rectangle<int> parent (0, 0, 1000, 640);
+    const auto lowerRight = look.getTooltipBounds ("RESET", { 800, 500 }, parent);
+    EXPECT_LT (lowerRight.getRight(), 800);
+    EXPECT_LT (lowerRight.getBottom(), 500);
+    const auto upperLeft = look.getTooltipBounds ("RESET", { 100, 100 }, parent);
+    EXPECT_EQ (upperLeft.getX(), 116);
+    EXPECT_EQ (upperLeft.getY(), 120);
+
+    const auto wide = look.getTooltipBounds (juce::String::repeatedString ("word ", 200), { 900, 100 }, { 0, 0, 120, 640 });
+    EXPECT_EQ (wide.getX(), 0);
+    EXPECT_EQ (wide.getWidth(), 120);
+    EXPECT_EQ (look.getPopupMenuBorderSize(), 4);
+}
+
+TEST_F (Look, KnobDrawingFollowsSizeBipolarAndEnabled)
+{
+    veyra::kesta::LookAndFeel look;
+    currentSkin = 1;
+    const auto& p = veyra::kesta::spacePalette();
+
+    const auto draw = [&look] (juce::Slider& s, int size, float position)
+    {
+        juce::Image image (juce::Image::ARGB, size, size, true);
+        juce::Graphics g (image);
+        look.drawRotarySlider (g, 0, 0, size, size, position, 1.25f * juce::MathConstants<float>::pi,
+                               2.75f * juce::MathConstants<float>::pi, s);
+        return image;
+    };
+    const auto accentPixels = [&p] (const juce::Image& image)
+    {
+        return countPixels (image, image.getBounds(), [&p] (juce::Colour c)
+                            { return c.getAlpha() > 100 && c.getBrightness() > 0.6f && c.getSaturation() > 0.6f
+                                     && std::abs (c.getHue() - p.accent.getHue()) < 0.02f; });
+    };
+
+    juce::Slider plain, bipolar;
+    bipolar.getProperties().set ("bipolar", true);
+    EXPECT_GT (accentPixels (draw (plain, 60, 0.5f)), accentPixels (draw (bipolar, 60, 0.5f)));
+    // At the centre a bipolar knob shows no arc, only the lit centre tick.
+    EXPECT_GT (accentPixels (draw (bipolar, 60, 0.5f)), 0);
+    EXPECT_LT (accentPixels (draw (bipolar, 60, 0.5f)), 12);
+
+    juce::Component parent;
+    parent.addAndMakeVisible (plain);
+    parent.setEnabled (false);
+    EXPECT_EQ (accentPixels (draw (plain, 60, 0.8f)), 0);
+}
