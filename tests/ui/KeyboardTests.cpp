@@ -67,12 +67,12 @@ TEST_F (KeyboardPaint, HeldKeysTakeTheAccentAndOnlyIdleCsCarryTheirLabel)
 
 TEST_F (KeyboardPaint, KeysFollowASkinSwitchAtOnceTheGapsKeepTheSkinOfConstruction)
 {
-    auto& editor = openEditor();
+    auto& e = openEditor();
     Keyboard keyboard (processor->keyboardState); // built in SPACE
     layOut (keyboard);
     const auto spaceControl = veyra::kesta::spacePalette().control;
 
-    editor.setSkin (0);
+    e.setSkin (0);
     ASSERT_EQ (currentSkin, 0);
     const auto image = paintOf (keyboard);
     keepSnapshot (image, "keyboard-veyra");
