@@ -100,7 +100,7 @@ struct Player
 
 struct Timing
 {
-    double mean = 0, p95 = 0, max = 0;
+    double min = 0, median = 0, mean = 0, p95 = 0;
 };
 
 Timing paintTimes (juce::Component& c, int runs)
@@ -122,8 +122,9 @@ Timing paintTimes (juce::Component& c, int runs)
     Timing t;
     for (const double m : ms)
         t.mean += m / (double) ms.size();
+    t.min = ms.front();
+    t.median = ms[ms.size() / 2];
     t.p95 = ms[(size_t) (0.95 * (double) (ms.size() - 1))];
-    t.max = ms.back();
     return t;
 }
 
@@ -170,7 +171,7 @@ void benchPaint()
                          { "texture display  924 x 122", &texture }, { "wave display A   138 x 102", &waveA },
                          { "wave display B   138 x 102", &waveB }, { "keyboard         952 x  82", &keyboard } };
 
-    std::printf ("Paint time at 175 %% (software renderer), ms: mean / p95 / max over 300 paints\n");
+    std::printf ("Paint time at 175 %% (software renderer), ms over 300 paints: min / median / mean / p95\n");
     for (const int skin : { 1, 0 })
     {
         veyra::kesta::currentSkin = skin;
@@ -178,7 +179,7 @@ void benchPaint()
         for (const auto& row : rows)
         {
             const auto t = paintTimes (*row.c, 300);
-            std::printf ("    %s  %6.3f / %6.3f / %6.3f\n", row.name, t.mean, t.p95, t.max);
+            std::printf ("    %s  %6.3f / %6.3f / %6.3f / %6.3f\n", row.name, t.min, t.median, t.mean, t.p95);
         }
     }
     veyra::kesta::currentSkin = 1;
