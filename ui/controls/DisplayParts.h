@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <vector>
 
 // Pieces the displays share: the recessed well they are drawn in, their
@@ -23,6 +24,17 @@ juce::Rectangle<float> displayCaptionRow (float x, float width, float height);
 // Where offset lies along a span, as 0..1: clamped at both ends. A span of
 // zero (or less) has no inside: offsets beyond its start give 1, all others 0.
 float fractionAlong (float offset, float span) noexcept;
+
+// The callback of a display's parameter attachment: keeps the plain value
+// and repaints the display.
+inline std::function<void (float)> keepValueAndRepaint (juce::Component& display, float& value)
+{
+    return [&display, &value] (float plain)
+    {
+        value = plain;
+        display.repaint();
+    };
+}
 
 // A display's mouse gesture on one or more parameters that always ends: at
 // the release, when the display stops showing mid-drag (hidden itself, on a

@@ -25,20 +25,8 @@ int ScopeCopy::triggerStart (const float* copied) noexcept
 //==============================================================================
 XyPad::XyPad (VeyraKestaProcessor& p)
     : processor (p),
-      toneAttachment (*p.parameters[ParamIndex::macroTone],
-                      [this] (float value)
-                      {
-                          toneValue = value;
-                          repaint();
-                      },
-                      &p.undoManager),
-      evolveAttachment (*p.parameters[ParamIndex::macroEvolve],
-                        [this] (float value)
-                        {
-                            evolveValue = value;
-                            repaint();
-                        },
-                        &p.undoManager)
+      toneAttachment (*p.parameters[ParamIndex::macroTone], keepValueAndRepaint (*this, toneValue), &p.undoManager),
+      evolveAttachment (*p.parameters[ParamIndex::macroEvolve], keepValueAndRepaint (*this, evolveValue), &p.undoManager)
 {
     toneAttachment.sendInitialUpdate();
     evolveAttachment.sendInitialUpdate();
