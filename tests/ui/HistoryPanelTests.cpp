@@ -1,6 +1,6 @@
 // The HISTORY panel: its rows over the undo history, clicks that go back or
-// forward to a step, its painting, opening and closing, and the UNDO and REDO
-// keys.
+// forward to a step, its painting, opening and closing. With gestures, the
+// UNDO and REDO keys and the shortcuts: tests/ui/WindowMenuTests.cpp.
 #include "EditorFixture.h"
 
 #include "processor/Material.h"
@@ -240,29 +240,4 @@ TEST_F (History, KeyOpensThePanelAndCloseEscAndTheKeyCloseIt)
     e.historyPanel->onClose();
     editor.reset();
     pump (50);
-}
-
-TEST_F (History, UndoAndRedoKeysStepOnceAndThePanelFollows)
-{
-    auto& p = *processor;
-    auto& e = openEditor();
-    const float start = cutoff (p);
-    step (p, "ONE", 1000.0f);
-    step (p, "TWO", 2000.0f);
-    flushedUndo (p);
-    e.toggleHistory();
-
-    e.undoKey.onClick();
-    EXPECT_NEAR (cutoff (p), 1000.0f, 0.01f);
-    pump (300);
-    EXPECT_EQ (rowsOf (*e.historyPanel), "+ TWO\n> ONE\n  OPENED");
-
-    e.undoKey.onClick();
-    e.undoKey.onClick(); // nothing left: does nothing
-    EXPECT_NEAR (cutoff (p), start, 0.01f);
-    e.redoKey.onClick();
-    EXPECT_NEAR (cutoff (p), 1000.0f, 0.01f);
-    pump (300);
-    EXPECT_EQ (rowsOf (*e.historyPanel), "+ TWO\n> ONE\n  OPENED");
-    EXPECT_EQ (e.statusText, ""); // the keys say nothing
 }
