@@ -86,6 +86,17 @@ public:
     juce::PopupMenu buildViewMenu() const;
     juce::Component* pageAt (int index);
 
+    // The RANDOM dock (RandomDock.cpp) and the RESET panel (ResetPanel.cpp).
+    static veyra::kesta::ui::RandomDock::Words randomWords();
+    static veyra::kesta::ui::RandomDock::Words resetWords();
+    juce::String rollAndApply (const juce::StringArray& ticked, float amount);
+    void rollFromDock (const juce::StringArray& ticked, float amount);
+    void flipOriginal();
+    void pollRandomDock();
+    void resetFromDock (const juce::StringArray& ticked);
+    void closeGestureStep();
+    void openStepAfterAction();
+
     //==========================================================================
     VeyraKestaProcessor& processorRef;
     veyra::kesta::LookAndFeel lookAndFeel;

@@ -1,8 +1,205 @@
 #include "ui/editor/PluginEditor.h"
 
+#include "processor/Material.h"
 #include "processor/PluginProcessor.h"
+#include "ui/editor/Randomiser.h"
+
+#include <utility>
+
+using veyra::kesta::ui::RandomDock;
+
+namespace
+{
+const juce::StringArray defaultRandomTicks { "OSC", "FILTER", "ENV", "FX" };
+constexpr float defaultRandomAmount = 0.6f;
+}
+
+RandomDock::Words VeyraKestaEditor::randomWords()
+{
+    RandomDock::Words words;
+    words.title = "RANDOM";
+    words.actionWord = "ROLL";
+    words.closeWord = "CLOSE";
+    words.actionTip = "ROLL (RETURN): roll again. Every roll is one undo step";
+    words.closeTip = "Close RANDOM (ESC; the RANDOM key opens it again)";
+    words.hint = "TICK WHAT CHANGES, THEN ROLL";
+    words.showAmount = true;
+    return words;
+}
 
 void VeyraKestaEditor::toggleRandomDock()
 {
-    setStatus ("RANDOM  |  NOT AVAILABLE YET");
+    if (randomDock != nullptr)
+    {
+        if (settingsFile != nullptr)
+        {
+            settingsFile->setValue ("random", randomDock->getSelection());
+            settingsFile->saveIfNeeded();
+        }
+
+        randomDock.reset();
+        randomKey.setToggleState (false, juce::dontSendNotification);
+        return;
+    }
+
+    if (resetDock != nullptr)
+        toggleResetPanel();
+
+    std::vector<RandomDock::Chip> chips;
+    juce::StringArray all;
+    for (const auto& group : veyra::kesta::ui::randomGroups())
+    {
+        chips.push_back ({ group.name, group.description });
+        all.add (group.name);
+    }
+
+    std::vector<RandomDock::Quick> quicks {
+        { "SOUND", { "OSC", "SUB", "FILTER", "ENV", "PAD" } },
+        { "MOTION", { "LFO", "MOD" } },
+        { "FX", { "FX", "ECHO", "SPACE" } },
+        { "ALL", all },
+    };
+
+    randomDock = std::make_unique<RandomDock> (std::move (chips), std::move (quicks), defaultRandomTicks, randomWords());
+
+    if (settingsFile != nullptr)
+        randomDock->setSelection (settingsFile->getValue ("random"));
+
+    randomDock->onAction = [this] (const juce::StringArray& ticked, float amount) { rollFromDock (ticked, amount); };
+    randomDock->onBack = [this] { flipOriginal(); };
+    {
+        const std::lock_guard<std::recursive_mutex> lock (processorRef.messageLock);
+        randomDock->setBackState (processorRef.hasOriginal, processorRef.atOriginal);
+    }
+
+    // The dock asks to close from inside its own key handlers: the close runs
+    // later, and only if this editor and its dock are still there.
+    randomDock->onClose = [this]
+    {
+        juce::MessageManager::callAsync ([editor = juce::Component::SafePointer<VeyraKestaEditor> (this)]
+        {
+            if (editor != nullptr && editor->randomDock != nullptr)
+                editor->toggleRandomDock();
+        });
+    };
+
+    content.addAndMakeVisible (*randomDock);
+    randomKey.setToggleState (true, juce::dontSendNotification);
+    layoutContent();
+    randomDock->grabKeyboardFocus();
+}
+
+//==============================================================================
+// Rolls and resets are whole steps of their own. Changes that a gesture made
+// before one (still held, or not yet written into the undo history by the
+// value-tree state) close first as the gesture's own named step; what the
+// gesture changes after it starts a new step, named at release after what it
+// changed from the rolled or reset values.
+void VeyraKestaEditor::closeGestureStep()
+{
+    const std::lock_guard<std::recursive_mutex> lock (processorRef.messageLock);
+    processorRef.valueTreeState.copyState();
+    nameGestureStep();
+}
+
+void VeyraKestaEditor::openStepAfterAction()
+{
+    const std::lock_guard<std::recursive_mutex> lock (processorRef.messageLock);
+    processorRef.undoManager.beginNewTransaction();
+    gestureSnapshot = processorRef.currentParameterValues();
+}
+
+juce::String VeyraKestaEditor::rollAndApply (const juce::StringArray& ticked, float amount)
+{
+    closeGestureStep();
+
+    juce::String summary;
+    const auto rolled = veyra::kesta::ui::rollRandom (processorRef.currentParameterValues(), ticked, amount,
+                                                      randomGenerator, summary);
+    processorRef.applyRandomRoll (rolled, summary);
+
+    openStepAfterAction();
+    return summary;
+}
+
+void VeyraKestaEditor::rollFromDock (const juce::StringArray& ticked, float amount)
+{
+    const auto summary = rollAndApply (ticked, amount);
+
+    if (randomDock != nullptr)
+    {
+        randomDock->resultLine = summary;
+        randomDock->repaint();
+        randomDock->setBackState (true, false);
+    }
+}
+
+void VeyraKestaEditor::flipOriginal()
+{
+    auto& p = processorRef;
+    const std::lock_guard<std::recursive_mutex> lock (p.messageLock);
+
+    if (p.hasOriginal)
+    {
+        closeGestureStep();
+
+        if (p.atOriginal)
+        {
+            p.applyParameterSnapshot (p.lastRoll, makeTransactionName ("BACK TO RANDOM"));
+        }
+        else
+        {
+            // Changes made since the roll belong to the roll to come back to.
+            p.lastRoll = p.currentParameterValues();
+            p.applyParameterSnapshot (p.originalValues, makeTransactionName ("ORIGINAL"));
+        }
+
+        p.atOriginal = ! p.atOriginal;
+        openStepAfterAction();
+    }
+
+    if (randomDock != nullptr)
+    {
+        randomDock->setBackState (p.hasOriginal, p.atOriginal);
+        randomDock->resultLine = p.atOriginal ? "ORIGINAL: WHAT YOU HAD BEFORE YOU ROLLED" : "BACK TO THE ROLL";
+        randomDock->repaint();
+    }
+}
+
+// The editor timer's RANDOM steps: keeps the BACK/ORIGINAL key in step with
+// the processor, and turns a MIDI-learned RANDOM request into a roll.
+void VeyraKestaEditor::pollRandomDock()
+{
+    if (randomDock != nullptr)
+    {
+        // A state restored on a host thread clears the flags under the
+        // processor's lock; a tick that would have to wait leaves the key.
+        std::unique_lock<std::recursive_mutex> lock (processorRef.messageLock, std::try_to_lock);
+        if (lock.owns_lock())
+            randomDock->setBackState (processorRef.hasOriginal, processorRef.atOriginal);
+    }
+
+    if (! std::exchange (processorRef.randomRequested, false))
+        return;
+
+    if (randomDock != nullptr)
+    {
+        randomDock->runAction();
+        return;
+    }
+
+    auto ticked = defaultRandomTicks;
+    float amount = defaultRandomAmount;
+
+    if (settingsFile != nullptr)
+    {
+        if (const auto selection = veyra::kesta::ui::DockSelection::parse (settingsFile->getValue ("random")))
+        {
+            amount = (float) selection->amount / 100.0f;
+            ticked = selection->names;
+            ticked.removeEmptyStrings();
+        }
+    }
+
+    setStatus ("RANDOM (MIDI)  |  " + rollAndApply (ticked, amount));
 }
