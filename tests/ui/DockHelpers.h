@@ -37,6 +37,17 @@ inline void applyVariedPatch (VeyraKestaProcessor& p, int seed = 777)
     p.applyParameterSnapshot (values, makeTransactionName ("SETUP"));
 }
 
+// BACK/ORIGINAL flips set plain values, and a plain value passed through a
+// skewed range may come back one float step away: the same sound, not the
+// same bits.
+inline ::testing::AssertionResult sameSound (const ParameterSnapshot& actual, const ParameterSnapshot& expected)
+{
+    for (size_t i = 0; i < actual.size(); ++i)
+        if (std::abs (actual[i] - expected[i]) > 1.0e-6f * (1.0f + std::abs (expected[i])))
+            return ::testing::AssertionFailure() << "parameter " << i << ": " << actual[i] << " instead of " << expected[i];
+    return ::testing::AssertionSuccess();
+}
+
 inline juce::StringArray undoLabels (VeyraKestaProcessor& p)
 {
     juce::StringArray labels;

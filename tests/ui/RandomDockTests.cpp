@@ -140,14 +140,14 @@ TEST_F (RandomDockEditor, RollsAndFlipsMakeOneStepEach)
 
     e.randomDock->backKey.triggerClick();
     pump (20);
-    EXPECT_EQ (processor->currentParameterValues(), beforeRolls);
+    EXPECT_TRUE (sameSound (processor->currentParameterValues(), beforeRolls));
     EXPECT_TRUE (processor->atOriginal);
     EXPECT_EQ (e.randomDock->backKey.getButtonText(), "BACK TO RANDOM");
     EXPECT_EQ (e.randomDock->resultLine, "ORIGINAL: WHAT YOU HAD BEFORE YOU ROLLED");
 
     e.randomDock->backKey.triggerClick();
     pump (20);
-    EXPECT_EQ (processor->currentParameterValues(), tweaked);
+    EXPECT_TRUE (sameSound (processor->currentParameterValues(), tweaked));
     EXPECT_FALSE (processor->atOriginal);
     EXPECT_EQ (e.randomDock->resultLine, "BACK TO THE ROLL");
 
@@ -162,7 +162,7 @@ TEST_F (RandomDockEditor, RollsAndFlipsMakeOneStepEach)
     e.randomDock->backKey.triggerClick();
     pump (20);
     e.randomDock->runAction();
-    EXPECT_EQ (processor->originalValues, beforeRolls);
+    EXPECT_TRUE (sameSound (processor->originalValues, beforeRolls));
 
     // A preset load forgets the rolls: the flip changes nothing and the
     // key goes away.

@@ -12,6 +12,19 @@ namespace
 {
 struct WindowDocks : public WindowTest
 {
+    // Focus reaches a component only once the window manager has made the
+    // window active: ask until it has.
+    bool focus (juce::Component& c)
+    {
+        for (int i = 0; i < 100 && ! c.hasKeyboardFocus (false); ++i)
+        {
+            editor->toFront (true);
+            c.grabKeyboardFocus();
+            pump (20);
+        }
+        return c.hasKeyboardFocus (false);
+    }
+
     juce::Point<float> centreOf (juce::Component& c) { return c.getLocalBounds().toFloat().getCentre(); }
 
     juce::TextButton& chip (veyra::kesta::ui::RandomDock& dock, const juce::String& name)
@@ -62,6 +75,7 @@ TEST_F (WindowDocks, RandomDockByMouseAndKeys)
     auto& e = openWindow();
     applyVariedPatch (*processor);
     const auto start = normalisedValues (*processor);
+    const auto startPlain = processor->currentParameterValues();
 
     click (e.randomKey);
     ASSERT_NE (e.randomDock, nullptr);
@@ -83,6 +97,7 @@ TEST_F (WindowDocks, RandomDockByMouseAndKeys)
     EXPECT_EQ (undoLabels (*processor)[0], "RANDOM  OSC + SUB + FILTER + ENV + PAD");
     EXPECT_EQ (dock.resultLine, "OSC + SUB + FILTER + ENV + PAD");
     const auto rolled = normalisedValues (*processor);
+    const auto rolledPlain = processor->currentParameterValues();
     EXPECT_NE (rolled, start);
 
     // The header's UNDO and REDO keys take the roll back and bring it again.
@@ -93,16 +108,16 @@ TEST_F (WindowDocks, RandomDockByMouseAndKeys)
 
     ASSERT_TRUE (dock.backKey.isVisible());
     click (dock.backKey);
-    EXPECT_EQ (normalisedValues (*processor), start);
+    EXPECT_TRUE (sameSound (processor->currentParameterValues(), startPlain));
     EXPECT_EQ (undoLabels (*processor)[0], "ORIGINAL");
     EXPECT_EQ (dock.backKey.getButtonText(), "BACK TO RANDOM");
     click (dock.backKey);
-    EXPECT_EQ (normalisedValues (*processor), rolled);
+    EXPECT_TRUE (sameSound (processor->currentParameterValues(), rolledPlain));
     EXPECT_EQ (undoLabels (*processor)[0], "BACK TO RANDOM");
     EXPECT_EQ (undoLabels (*processor).size(), steps + 3);
 
     // RETURN rolls again with the dock focused; the steps stay one each.
-    dock.grabKeyboardFocus();
+    ASSERT_TRUE (focus (dock));
     EXPECT_TRUE (key (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_EQ (undoLabels (*processor).size(), steps + 4);
     EXPECT_EQ (undoLabels (*processor)[0], "RANDOM  OSC + SUB + FILTER + ENV + PAD");
@@ -117,7 +132,7 @@ TEST_F (WindowDocks, RandomDockByMouseAndKeys)
     click (e.randomKey);
     ASSERT_NE (e.randomDock, nullptr);
     EXPECT_EQ (e.randomDock->getSelection(), "100|OSC SUB FILTER ENV PAD");
-    e.randomDock->grabKeyboardFocus();
+    ASSERT_TRUE (focus (*e.randomDock));
     EXPECT_TRUE (key (juce::KeyPress (juce::KeyPress::escapeKey)));
     pump (50);
     EXPECT_EQ (e.randomDock, nullptr);

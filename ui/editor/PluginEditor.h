@@ -96,6 +96,9 @@ public:
     void resetFromDock (const juce::StringArray& ticked);
     void closeGestureStep();
     void openStepAfterAction();
+    using DockMember = std::unique_ptr<veyra::kesta::ui::RandomDock> VeyraKestaEditor::*;
+    void showDock (DockMember dock, juce::Button& key, const char* settingKey, void (VeyraKestaEditor::*toggle)());
+    void closeDock (std::unique_ptr<veyra::kesta::ui::RandomDock>& dock, juce::Button& key, const char* settingKey);
 
     //==========================================================================
     VeyraKestaProcessor& processorRef;

@@ -14,31 +14,20 @@ const juce::StringArray defaultRandomTicks { "OSC", "FILTER", "ENV", "FX" };
 constexpr float defaultRandomAmount = 0.6f;
 }
 
+// Title, action and close keys with their tips, the hint, the amount shown.
 RandomDock::Words VeyraKestaEditor::randomWords()
 {
-    RandomDock::Words words;
-    words.title = "RANDOM";
-    words.actionWord = "ROLL";
-    words.closeWord = "CLOSE";
-    words.actionTip = "ROLL (RETURN): roll again. Every roll is one undo step";
-    words.closeTip = "Close RANDOM (ESC; the RANDOM key opens it again)";
-    words.hint = "TICK WHAT CHANGES, THEN ROLL";
-    words.showAmount = true;
-    return words;
+    return { "RANDOM", "ROLL", "CLOSE",
+             "ROLL (RETURN): roll again. Every roll is one undo step",
+             "Close RANDOM (ESC; the RANDOM key opens it again)",
+             "TICK WHAT CHANGES, THEN ROLL", true };
 }
 
 void VeyraKestaEditor::toggleRandomDock()
 {
     if (randomDock != nullptr)
     {
-        if (settingsFile != nullptr)
-        {
-            settingsFile->setValue ("random", randomDock->getSelection());
-            settingsFile->saveIfNeeded();
-        }
-
-        randomDock.reset();
-        randomKey.setToggleState (false, juce::dontSendNotification);
+        closeDock (randomDock, randomKey, "random");
         return;
     }
 
@@ -62,9 +51,6 @@ void VeyraKestaEditor::toggleRandomDock()
 
     randomDock = std::make_unique<RandomDock> (std::move (chips), std::move (quicks), defaultRandomTicks, randomWords());
 
-    if (settingsFile != nullptr)
-        randomDock->setSelection (settingsFile->getValue ("random"));
-
     randomDock->onAction = [this] (const juce::StringArray& ticked, float amount) { rollFromDock (ticked, amount); };
     randomDock->onBack = [this] { flipOriginal(); };
     {
@@ -72,21 +58,46 @@ void VeyraKestaEditor::toggleRandomDock()
         randomDock->setBackState (processorRef.hasOriginal, processorRef.atOriginal);
     }
 
+    showDock (&VeyraKestaEditor::randomDock, randomKey, "random", &VeyraKestaEditor::toggleRandomDock);
+}
+
+// What the RANDOM and RESET docks share: the saved selection, the posted
+// close, the lit header key and the keyboard focus.
+void VeyraKestaEditor::showDock (DockMember member, juce::Button& key, const char* settingKey,
+                                 void (VeyraKestaEditor::*toggle)())
+{
+    auto& dock = *(this->*member);
+
+    if (settingsFile != nullptr)
+        dock.setSelection (settingsFile->getValue (settingKey));
+
     // The dock asks to close from inside its own key handlers: the close runs
     // later, and only if this editor and its dock are still there.
-    randomDock->onClose = [this]
+    dock.onClose = [this, member, toggle]
     {
-        juce::MessageManager::callAsync ([editor = juce::Component::SafePointer<VeyraKestaEditor> (this)]
+        juce::MessageManager::callAsync ([editor = juce::Component::SafePointer<VeyraKestaEditor> (this), member, toggle]
         {
-            if (editor != nullptr && editor->randomDock != nullptr)
-                editor->toggleRandomDock();
+            if (editor != nullptr && (editor.getComponent()->*member) != nullptr)
+                (editor.getComponent()->*toggle)();
         });
     };
 
-    content.addAndMakeVisible (*randomDock);
-    randomKey.setToggleState (true, juce::dontSendNotification);
+    content.addAndMakeVisible (dock);
+    key.setToggleState (true, juce::dontSendNotification);
     layoutContent();
-    randomDock->grabKeyboardFocus();
+    dock.grabKeyboardFocus();
+}
+
+void VeyraKestaEditor::closeDock (std::unique_ptr<RandomDock>& dock, juce::Button& key, const char* settingKey)
+{
+    if (settingsFile != nullptr)
+    {
+        settingsFile->setValue (settingKey, dock->getSelection());
+        settingsFile->saveIfNeeded();
+    }
+
+    dock.reset();
+    key.setToggleState (false, juce::dontSendNotification);
 }
 
 //==============================================================================

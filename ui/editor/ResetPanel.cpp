@@ -6,31 +6,20 @@
 
 using veyra::kesta::ui::RandomDock;
 
+// Title, action and close keys with their tips, the hint; no amount.
 RandomDock::Words VeyraKestaEditor::resetWords()
 {
-    RandomDock::Words words;
-    words.title = "RESET";
-    words.actionWord = "RESET";
-    words.closeWord = "CANCEL";
-    words.actionTip = "RESET (RETURN): what is ticked goes back to the start, as one undo step";
-    words.closeTip = "CANCEL (ESC): nothing changes. The RESET key opens it again";
-    words.hint = "EVERYTHING ELSE STAYS. UNDO TAKES IT BACK.";
-    words.showAmount = false;
-    return words;
+    return { "RESET", "RESET", "CANCEL",
+             "RESET (RETURN): what is ticked goes back to the start, as one undo step",
+             "CANCEL (ESC): nothing changes. The RESET key opens it again",
+             "EVERYTHING ELSE STAYS. UNDO TAKES IT BACK.", false };
 }
 
 void VeyraKestaEditor::toggleResetPanel()
 {
     if (resetDock != nullptr)
     {
-        if (settingsFile != nullptr)
-        {
-            settingsFile->setValue ("reset", resetDock->getSelection());
-            settingsFile->saveIfNeeded();
-        }
-
-        resetDock.reset();
-        resetKey.setToggleState (false, juce::dontSendNotification);
+        closeDock (resetDock, resetKey, "reset");
         return;
     }
 
@@ -56,26 +45,8 @@ void VeyraKestaEditor::toggleResetPanel()
 
     resetDock = std::make_unique<RandomDock> (std::move (chips), std::move (quicks), soundOnly, resetWords());
 
-    if (settingsFile != nullptr)
-        resetDock->setSelection (settingsFile->getValue ("reset"));
-
     resetDock->onAction = [this] (const juce::StringArray& ticked, float) { resetFromDock (ticked); };
-
-    // The dock asks to close from inside its own key handlers: the close runs
-    // later, and only if this editor and its dock are still there.
-    resetDock->onClose = [this]
-    {
-        juce::MessageManager::callAsync ([editor = juce::Component::SafePointer<VeyraKestaEditor> (this)]
-        {
-            if (editor != nullptr && editor->resetDock != nullptr)
-                editor->toggleResetPanel();
-        });
-    };
-
-    content.addAndMakeVisible (*resetDock);
-    resetKey.setToggleState (true, juce::dontSendNotification);
-    layoutContent();
-    resetDock->grabKeyboardFocus();
+    showDock (&VeyraKestaEditor::resetDock, resetKey, "reset", &VeyraKestaEditor::toggleResetPanel);
 }
 
 void VeyraKestaEditor::resetFromDock (const juce::StringArray& ticked)
