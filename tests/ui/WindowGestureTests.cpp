@@ -1,0 +1,339 @@
+// Mouse gestures and shortcuts in a real window: every gesture on a control
+// is one undo step named after what it changed; undo and redo move every
+// value back and forth exactly.
+#include "EditorFixture.h"
+
+#include "processor/Material.h"
+#include "ui/controls/Chip.h"
+#include "ui/controls/Knob.h"
+#include "ui/controls/Pill.h"
+#include "ui/controls/Section.h"
+
+#include <functional>
+
+using namespace editortest;
+using namespace veyra::kesta::ui;
+
+namespace
+{
+// The popup menu window on screen, if one is open.
+juce::Component* shownMenu()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* c = desktop.getComponent (i); c->getName() == "menu" && c->isVisible())
+            return c;
+    return nullptr;
+}
+
+juce::String valueText (VeyraKestaProcessor& p, int index, float plain)
+{
+    auto* param = p.parameters[(size_t) index];
+    return param->getText (param->convertTo0to1 (plain), 24);
+}
+} // namespace
+
+struct WindowGestures : public WindowTest
+{
+    std::unique_ptr<Section> filter, fx;
+    Knob* cutoff = nullptr;
+    Segmented* filterType = nullptr;
+    Chip* fxType = nullptr;
+    juce::Button* pingPong = nullptr;
+    juce::Button* targetA = nullptr;
+
+    // Two sections placed on the PAD page, as a page would hold them.
+    VeyraKestaEditor& openWithSections()
+    {
+        auto& e = openWindow();
+
+        filter = std::make_unique<Section> ("FILTER A");
+        cutoff = filter->addKnob (*processor, ParamIndex::filterCutoff, "CUTOFF");
+        filter->addKnob (*processor, ParamIndex::filterReso, "RESO");
+        filterType = filter->addSegmented (*processor, ParamIndex::filterType);
+        filterType->setSize (230, 22);
+
+        fx = std::make_unique<Section> ("FX 1");
+        fx->addKnob (*processor, ParamIndex::fx1Mix, "MIX");
+        fxType = fx->addChip (*processor, ParamIndex::fx1Type);
+        fxType->setSize (124, 22);
+        fx->addPill (*processor, ParamIndex::echoPingPong, "PING PONG");
+        fx->addTargetPill (*processor, ParamIndex::fx1Target, 0, "FX 1");
+        pingPong = dynamic_cast<juce::Button*> (fx->header[1].get());
+        targetA = dynamic_cast<juce::Button*> (fx->header[2].get());
+
+        e.padPage.addAndMakeVisible (*filter);
+        e.padPage.addAndMakeVisible (*fx);
+        filter->setBounds (0, 0, 600, 170);
+        fx->setBounds (0, 190, 600, 170);
+        settle();
+        return e;
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        pump (50);
+        filter.reset();
+        fx.reset();
+        WindowTest::TearDown();
+    }
+
+    // Lets timers and delayed naming run out, and moves the event clock on
+    // so that the next press never counts as part of a double-click.
+    void settle()
+    {
+        pump (400);
+        eventTime += 2000;
+    }
+
+    // Values set as a step of their own, written into the history.
+    void setRecorded (const std::vector<std::pair<int, float>>& values)
+    {
+        processor->undoManager.beginNewTransaction ("SETUP");
+        for (const auto& [index, value] : values)
+            setPlainValue (*processor, index, value);
+        flushedUndo (*processor);
+        settle();
+    }
+
+    // Clicks item n (counting section headers) of the open menu through the
+    // menu window's own peer.
+    void clickMenuItem (int n)
+    {
+        auto* menu = shownMenu();
+        ASSERT_NE (menu, nullptr);
+        ASSERT_LT (n, menu->getNumChildComponents());
+        auto* item = menu->getChildComponent (n);
+        auto& menuPeer = *menu->getPeer();
+        const auto at = menuPeer.getComponent().getLocalPoint (item, item->getLocalBounds().getCentre().toFloat());
+
+        auto send = [&] (juce::ModifierKeys mods)
+        {
+            // As the X peer does for every event: the button state first.
+            juce::ModifierKeys::currentModifiers = mods;
+            menuPeer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                       juce::MouseInputSource::defaultPressure, 0.0f, nextTime());
+        };
+
+        pump (300); // a menu ignores releases in its first 250 ms
+        send ({});
+        pump (60);
+        send (juce::ModifierKeys::leftButtonModifier);
+        pump (60);
+        send ({});
+        pump (100);
+    }
+
+    // A click with a key held, as the keyboard state reports it to JUCE.
+    void clickHolding (juce::Component& c, juce::Point<float> at, juce::ModifierKeys::Flags keyFlag)
+    {
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys (keyFlag);
+        click (c, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | keyFlag));
+        juce::ModifierKeys::currentModifiers = {};
+    }
+
+    int undoSteps() { return flushedUndo (*processor).getUndoDescriptions().size(); }
+};
+
+TEST_F (WindowGestures, EveryGestureIsOneNamedStepThatUndoAndRedoReplayExactly)
+{
+    openWithSections();
+    auto& slider = cutoff->slider;
+    const auto dialCentre = slider.getLocalBounds().toFloat().getCentre();
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, float>> start;  // recorded before the gesture
+        std::function<void()> gesture;
+        std::vector<int> changed;                  // the parameters that must move
+        juce::String label;                        // empty: the one parameter's name and values
+    };
+
+    const Case cases[] = {
+        { "knob drag", {}, [&] { drag (slider, dialCentre, dialCentre + juce::Point<float> (0.0f, -40.0f)); },
+          { ParamIndex::filterCutoff }, {} },
+        { "knob double-click", { { ParamIndex::filterCutoff, 1234.0f } },
+          [&] { click (slider, dialCentre); click (slider, dialCentre); },
+          { ParamIndex::filterCutoff }, {} },
+        { "knob Alt+click", { { ParamIndex::filterCutoff, 321.0f } },
+          [&] { clickHolding (slider, dialCentre, juce::ModifierKeys::altModifier); },
+          { ParamIndex::filterCutoff }, {} },
+        { "pill click", {}, [&] { click (*pingPong); }, { ParamIndex::echoPingPong }, {} },
+        { "target pill click", { { ParamIndex::fx1Target, 2.0f } }, [&] { click (*targetA); }, { ParamIndex::fx1Target }, {} },
+        { "segmented click", {}, [&] { click (*filterType, { 100.0f, 11.0f }); }, { ParamIndex::filterType }, {} },
+        { "chip menu choice", {}, [&] { click (*fxType); clickMenuItem (4); }, { ParamIndex::fx1Type }, {} },
+        { "section RESET",
+          { { ParamIndex::filterCutoff, 700.0f }, { ParamIndex::filterReso, 0.6f }, { ParamIndex::filterType, 4.0f } },
+          [&] { click (*filter, { 300.0f, 165.0f }, juce::ModifierKeys::rightButtonModifier); clickMenuItem (1); },
+          { ParamIndex::filterType, ParamIndex::filterCutoff, ParamIndex::filterReso }, "RESET  FILTER A" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        setRecorded (c.start);
+
+        const auto before = processor->currentParameterValues();
+        const int steps = undoSteps();
+
+        c.gesture();
+        settle();
+
+        const auto after = processor->currentParameterValues();
+        std::vector<int> moved;
+        for (int i = 0; i < numParameters; ++i)
+            if (after[(size_t) i] != before[(size_t) i])
+                moved.push_back (i);
+        EXPECT_EQ (moved, c.changed);
+
+        juce::String expected = c.label;
+        if (expected.isEmpty() && moved.size() == 1)
+        {
+            const int i = moved.front();
+            expected = parameterTable()[(size_t) i].name + "  " + valueText (*processor, i, before[(size_t) i]) + " > "
+                       + valueText (*processor, i, after[(size_t) i]);
+        }
+        EXPECT_EQ (undoSteps(), steps + 1);
+        EXPECT_EQ (transactionLabel (processor->undoManager.getUndoDescription()), expected);
+
+        EXPECT_TRUE (key (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)));
+        settle();
+        EXPECT_EQ (processor->currentParameterValues(), before);
+        EXPECT_EQ (undoSteps(), steps);
+
+        EXPECT_TRUE (key (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0)));
+        settle();
+        EXPECT_EQ (processor->currentParameterValues(), after);
+        EXPECT_EQ (undoSteps(), steps + 1);
+        EXPECT_EQ (transactionLabel (processor->undoManager.getUndoDescription()), expected);
+    }
+}
+
+TEST_F (WindowGestures, RightClicksOpenTheLearnMenuOnControlsAndATransactionElsewhere)
+{
+    auto& e = openWithSections();
+    const float reso = plainValue (*processor, ParamIndex::filterReso);
+    const bool pingPongOn = pingPong->getToggleState();
+
+    // On a knob and on a pill: the MIDI learn menu, no transaction, no change.
+    int presses = e.gestureCounter;
+    auto& resoDial = filter->knobs[1]->slider;
+    drag (resoDial, resoDial.getLocalBounds().toFloat().getCentre(), { 20.0f, -30.0f }, 4,
+          juce::ModifierKeys::rightButtonModifier);
+    click (*pingPong, juce::ModifierKeys::rightButtonModifier);
+    settle();
+    EXPECT_EQ (e.gestureCounter, presses);
+    EXPECT_EQ (plainValue (*processor, ParamIndex::filterReso), reso);
+    EXPECT_EQ (pingPong->getToggleState(), pingPongOn);
+    juce::PopupMenu::dismissAllActiveMenus();
+    settle();
+
+    // On the page background: a press like a left click. On the layer tabs
+    // (no learn target): the tab switches as with the left button.
+    LayerTabs tabs;
+    int chosen = -1;
+    tabs.onChange = [&chosen] (int tab) { chosen = tab; };
+    e.padPage.addAndMakeVisible (tabs);
+    tabs.setBounds (0, 400, 300, 30);
+
+    click (e.padPage, { 800.0f, 500.0f }, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ (e.gestureCounter, presses + 1);
+    click (tabs, { 150.0f, 15.0f }, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ (tabs.current, 1);
+    EXPECT_EQ (chosen, 1);
+    click (tabs, { 299.0f, 15.0f });
+    EXPECT_EQ (tabs.current, 2);
+    settle();
+}
+
+TEST_F (WindowGestures, HoveringTheDialShowsTheParameterText)
+{
+    openWithSections();
+    Knob semi (*processor, ParamIndex::oscASemi, "SEMI", false);
+    Knob unison (*processor, ParamIndex::unison, "UNISON", false);
+    filter->addAndMakeVisible (semi);
+    filter->addAndMakeVisible (unison);
+    semi.setBounds (400, 50, 80, 110);
+    unison.setBounds (480, 50, 80, 110);
+    setPlainValue (*processor, ParamIndex::oscASemi, -5.0f);
+
+    struct Case
+    {
+        Knob* knob;
+        juce::String hovered;
+    };
+    const Case cases[] = {
+        { cutoff, processor->parameters[ParamIndex::filterCutoff]->getCurrentValueAsText() },
+        { &semi, "-5 st" },
+        { &unison, "1 " },
+    };
+    for (const auto& c : cases)
+    {
+        move (c.knob->slider, c.knob->slider.getLocalBounds().toFloat().getCentre());
+        pump (30);
+        EXPECT_TRUE (c.knob->isHovering());
+        EXPECT_EQ (c.knob->captionText(), c.hovered);
+
+        // The caption area under the dial is not the dial.
+        move (*c.knob, { 40.0f, (float) c.knob->getHeight() - 4.0f });
+        pump (30);
+        EXPECT_FALSE (c.knob->isHovering());
+        EXPECT_EQ (c.knob->captionText(), c.knob->label);
+    }
+}
+
+TEST_F (WindowGestures, ShortcutsUndoAndRedoAndOtherKeysPassOn)
+{
+    openWithSections();
+    setRecorded ({ { ParamIndex::filterReso, 0.4f } });
+    setRecorded ({ { ParamIndex::filterReso, 0.8f } });
+
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    EXPECT_TRUE (key (juce::KeyPress ('Z', ctrl, 0)));
+    EXPECT_FLOAT_EQ (plainValue (*processor, ParamIndex::filterReso), 0.4f);
+    EXPECT_TRUE (key (juce::KeyPress ('y', ctrl, 0)));
+    EXPECT_FLOAT_EQ (plainValue (*processor, ParamIndex::filterReso), 0.8f);
+    EXPECT_TRUE (key (juce::KeyPress ('z', ctrl, 0)));
+    EXPECT_TRUE (key (juce::KeyPress ('Z', juce::ModifierKeys (ctrl | juce::ModifierKeys::shiftModifier), 0)));
+    EXPECT_FLOAT_EQ (plainValue (*processor, ParamIndex::filterReso), 0.8f);
+
+    EXPECT_FALSE (key (juce::KeyPress ('z', juce::ModifierKeys (ctrl | juce::ModifierKeys::altModifier), 0)));
+    EXPECT_FALSE (key (juce::KeyPress ('z', {}, 'z')));
+    EXPECT_FALSE (key (juce::KeyPress ('y', juce::ModifierKeys (ctrl | juce::ModifierKeys::shiftModifier), 0)));
+    EXPECT_FLOAT_EQ (plainValue (*processor, ParamIndex::filterReso), 0.8f);
+
+    // Nothing to redo: the key is still used and changes nothing.
+    EXPECT_TRUE (key (juce::KeyPress ('y', ctrl, 0)));
+    EXPECT_FLOAT_EQ (plainValue (*processor, ParamIndex::filterReso), 0.8f);
+}
+
+TEST_F (WindowGestures, EscapeCancelsALearnFirstThenClosesThenReturnsToPad)
+{
+    auto& e = openWithSections();
+    auto& learnTarget = processor->midiMap->learnTarget;
+    const juce::KeyPress escape (juce::KeyPress::escapeKey);
+
+    // A pending learn goes first, even with a dock open.
+    e.randomDock = std::make_unique<RandomDock>();
+    learnTarget.store (ParamIndex::filterReso);
+    EXPECT_TRUE (key (escape));
+    EXPECT_EQ (learnTarget.load(), -1);
+    EXPECT_EQ (e.statusText, "MIDI LEARN CANCELLED");
+    EXPECT_NE (e.randomDock, nullptr);
+    e.randomDock.reset();
+
+    e.selectPage (3);
+    e.nameSpot.onClick();
+    ASSERT_TRUE (e.thanksPage.isVisible());
+    EXPECT_TRUE (key (escape));
+    EXPECT_FALSE (e.thanksPage.isVisible());
+    EXPECT_EQ (e.currentPage, 3);
+
+    EXPECT_TRUE (key (escape));
+    EXPECT_EQ (e.currentPage, 0);
+    EXPECT_TRUE (key (escape)); // nothing left to do: still used
+
+    EXPECT_FALSE (key (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0)));
+}
