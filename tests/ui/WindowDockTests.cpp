@@ -232,14 +232,8 @@ TEST_F (WindowDocks, ActionsMeetingAnOpenGestureStayOneStepEach)
     for (const auto& action : actions)
     {
         SCOPED_TRACE (action.name);
-        const int counter = e.gestureCounter;
         const float y = 15.0f, x0 = 30.0f;
         press (slider, { x0, y });
-        if (e.gestureCounter == counter)
-        {
-            release (slider, { x0, y });
-            GTEST_SKIP() << "the editor does not frame gestures yet";
-        }
 
         const int steps = undoLabels (*processor).size();
         const auto atPress = normalisedValues (*processor);
@@ -284,13 +278,7 @@ TEST_F (WindowDocks, RollRightAfterAGestureKeepsBothSteps)
     auto& dock = *e.randomDock;
     pump (50);
 
-    const int counter = e.gestureCounter;
     press (slider, { 30.0f, 15.0f });
-    if (e.gestureCounter == counter)
-    {
-        release (slider, { 30.0f, 15.0f });
-        GTEST_SKIP() << "the editor does not frame gestures yet";
-    }
     // Plain values: from the default patch the value-tree state's undo gives
     // back the plain values exactly, while a skewed default's normalised value
     // may come back one float step away.

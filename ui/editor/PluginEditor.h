@@ -94,7 +94,6 @@ public:
     void flipOriginal();
     void pollRandomDock();
     void resetFromDock (const juce::StringArray& ticked);
-    void closeGestureStep();
     void openStepAfterAction();
     using DockMember = std::unique_ptr<veyra::kesta::ui::RandomDock> VeyraKestaEditor::*;
     void showDock (DockMember dock, juce::Button& key, const char* settingKey, void (VeyraKestaEditor::*toggle)());

@@ -2,6 +2,7 @@
 
 #include "processor/Material.h"
 #include "processor/PluginProcessor.h"
+#include "ui/controls/StepNames.h"
 #include "ui/editor/Randomiser.h"
 
 #include <utility>
@@ -101,28 +102,22 @@ void VeyraKestaEditor::closeDock (std::unique_ptr<RandomDock>& dock, juce::Butto
 }
 
 //==============================================================================
-// Rolls and resets are whole steps of their own. Changes that a gesture made
-// before one (still held, or not yet written into the undo history by the
-// value-tree state) close first as the gesture's own named step; what the
-// gesture changes after it starts a new step, named at release after what it
-// changed from the rolled or reset values.
-void VeyraKestaEditor::closeGestureStep()
-{
-    const std::lock_guard<std::recursive_mutex> lock (processorRef.messageLock);
-    processorRef.valueTreeState.copyState();
-    nameGestureStep();
-}
-
+// Rolls, flips and resets are whole steps of their own. Before one, the
+// gesture that may still be open (a knob held while a MIDI-learned RANDOM
+// arrives) is named with what it has changed so far (nameGestureStep writes
+// the value-tree state's pending changes first). After it, a new transaction
+// opens: what the gesture changes from then on is a step of its own, named at
+// release after what moved from the rolled or reset values.
 void VeyraKestaEditor::openStepAfterAction()
 {
     const std::lock_guard<std::recursive_mutex> lock (processorRef.messageLock);
     processorRef.undoManager.beginNewTransaction();
-    gestureSnapshot = processorRef.currentParameterValues();
+    gestureSnapshot = veyra::kesta::ui::recordedParameterValues (processorRef);
 }
 
 juce::String VeyraKestaEditor::rollAndApply (const juce::StringArray& ticked, float amount)
 {
-    closeGestureStep();
+    nameGestureStep(); // what a gesture changed before it is its own step
 
     juce::String summary;
     const auto rolled = veyra::kesta::ui::rollRandom (processorRef.currentParameterValues(), ticked, amount,
@@ -152,7 +147,7 @@ void VeyraKestaEditor::flipOriginal()
 
     if (p.hasOriginal)
     {
-        closeGestureStep();
+        nameGestureStep(); // what a gesture changed before it is its own step
 
         if (p.atOriginal)
         {

@@ -51,7 +51,7 @@ void VeyraKestaEditor::toggleResetPanel()
 
 void VeyraKestaEditor::resetFromDock (const juce::StringArray& ticked)
 {
-    closeGestureStep();
+    nameGestureStep(); // what a gesture changed before it is its own step
 
     juce::String result ("NOTHING TO RESET: NO PLANETS, NO CHORD, NO SAMPLE");
 
