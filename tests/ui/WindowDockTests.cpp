@@ -116,22 +116,25 @@ TEST_F (WindowDocks, RandomDockByMouseAndKeys)
     EXPECT_EQ (undoLabels (*processor)[0], "BACK TO RANDOM");
     EXPECT_EQ (undoLabels (*processor).size(), steps + 3);
 
-    // RETURN rolls again with the dock focused; the steps stay one each.
+    // RETURN rolls again, also right after a chip was clicked: the keys of
+    // the dock leave the keyboard focus with the dock.
     ASSERT_TRUE (focus (dock));
+    click (chip (dock, "FX"));
     EXPECT_TRUE (key (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_EQ (dock.getSelection(), "100|OSC SUB FILTER ENV PAD FX");
     EXPECT_EQ (undoLabels (*processor).size(), steps + 4);
-    EXPECT_EQ (undoLabels (*processor)[0], "RANDOM  OSC + SUB + FILTER + ENV + PAD");
+    EXPECT_EQ (undoLabels (*processor)[0], "RANDOM  OSC + SUB + FILTER + ENV + PAD + FX");
 
     click (dock.closeKey);
     pump (50);
     EXPECT_EQ (e.randomDock, nullptr);
     EXPECT_FALSE (e.randomKey.getToggleState());
-    EXPECT_EQ (storedSetting ("random"), "100|OSC SUB FILTER ENV PAD");
+    EXPECT_EQ (storedSetting ("random"), "100|OSC SUB FILTER ENV PAD FX");
 
     // Reopened by the RANDOM key, closed by ESC in the dock.
     click (e.randomKey);
     ASSERT_NE (e.randomDock, nullptr);
-    EXPECT_EQ (e.randomDock->getSelection(), "100|OSC SUB FILTER ENV PAD");
+    EXPECT_EQ (e.randomDock->getSelection(), "100|OSC SUB FILTER ENV PAD FX");
     ASSERT_TRUE (focus (*e.randomDock));
     EXPECT_TRUE (key (juce::KeyPress (juce::KeyPress::escapeKey)));
     pump (50);

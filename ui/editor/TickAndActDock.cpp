@@ -109,6 +109,11 @@ RandomDock::RandomDock (std::vector<Chip> chipList, std::vector<Quick> quickList
     };
     addChildComponent (backKey);
 
+    // The keys leave the keyboard focus with the dock, so RETURN rolls and
+    // ESC closes after any click in it, instead of clicking the last key.
+    for (auto* child : getChildren())
+        child->setWantsKeyboardFocus (false);
+
     setBackState (false, false);
     setTicked (ticked);
 }
