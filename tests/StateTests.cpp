@@ -362,16 +362,6 @@ TEST_F (PluginState, DoctypeEntitiesAreNeverExpanded)
     auto secret = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("veyra-secret-name.txt");
     secret.replaceWithText ("SECRET-CONTENT");
 
-    const auto asBlock = [] (const juce::String& doc)
-    {
-        juce::MemoryOutputStream out;
-        out.writeInt (0x21324356);
-        out.writeInt ((int) doc.getNumBytesAsUTF8());
-        out << doc;
-        out.writeByte (0);
-        return out.getMemoryBlock();
-    };
-
     // One names another local file; the other would grow a 100 kB entity
     // referenced 20000 times into 2 GB of text.
     const auto external = "<?xml version=\"1.0\"?>\n<!DOCTYPE VEYRA_KESTA [ <!ENTITY ext SYSTEM \"" + secret.getFullPathName()
@@ -391,7 +381,7 @@ TEST_F (PluginState, DoctypeEntitiesAreNeverExpanded)
     {
         file.replaceWithText (doc);
         EXPECT_FALSE (p->readUserPreset (file));
-        restore (*p, asBlock (doc));
+        restore (*p, stateBlockOf (doc.toStdString()));
         EXPECT_EQ (stateOf (*p), before);
     }
 
@@ -493,4 +483,43 @@ TEST_F (PluginState, NumbersThatAreNotNumbersKeepTheParameter)
 
     for (float v : render (*p))
         ASSERT_TRUE (std::isfinite (v));
+}
+
+// A block or preset file that is not a whole document changes nothing, wherever
+// it was cut: JUCE's parser accepts a root whose start tag or end is missing.
+TEST_F (PluginState, CutDocumentsChangeNothing)
+{
+    auto p = makeProcessor();
+    makeInteresting (*p);
+    ASSERT_TRUE (p->midiMap->save());
+    const auto full = stateOf (*p);
+    const auto text = xmlTextOf (full).toStdString();
+    const auto file = VeyraKestaProcessor::presetsFolder().getChildFile ("Cut.veyrakesta");
+    ASSERT_TRUE (p->writeUserPreset (file));
+    const auto fileText = file.loadFileAsString().toStdString();
+
+    EXPECT_TRUE (holdsInChild ([&]
+    {
+        const auto before = stateOf (*p);
+        const auto mapText = p->midiMap->mapFile().loadFileAsString();
+        const auto tree = p->valueTreeState.state; // a restore replaces it
+
+        for (size_t cut = 0; cut < text.size(); ++cut)
+        {
+            restore (*p, stateBlockOf (text.substr (0, cut)));
+            if (p->valueTreeState.state != tree)
+                return "state block cut after " + std::to_string (cut) + " bytes was applied";
+        }
+
+        for (size_t cut = 0; cut < fileText.size(); cut += 7)
+        {
+            file.replaceWithData (fileText.data(), cut);
+            if (p->readUserPreset (file))
+                return "preset file cut after " + std::to_string (cut) + " bytes was read";
+        }
+
+        if (stateOf (*p) != before || p->midiMap->mapFile().loadFileAsString() != mapText)
+            return std::string ("the state changed");
+        return std::string();
+    }));
 }
