@@ -139,5 +139,10 @@ public:
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
+    // Hands a restored parameter tree to the value-tree state. Parameters the
+    // tree does not name, or names without a value or with one that is no
+    // number, keep their values.
+    void replaceParameterState (juce::ValueTree tree);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeyraKestaProcessor)
 };

@@ -523,3 +523,48 @@ TEST_F (PluginState, CutDocumentsChangeNothing)
         return std::string();
     }));
 }
+
+// Parameters that a restored state does not name keep their values, as do
+// those it names without a value; a preset file's text that is no number,
+// "nan" included, reads as 0.
+TEST_F (PluginState, RestoresKeepWhatTheyDoNotNameAndPresetsReadNoNumberAsZero)
+{
+    auto p = makeProcessor();
+    makeInteresting (*p);
+    setPlain (*p, ParamIndex::drift, 0.9f);
+    const auto before = p->currentParameterValues();
+
+    restore (*p, blockFromXml ("<VEYRA_KESTA presetName=\"Partial\"><PARAM id=\"drift\" value=\"0.25\"/>"
+                               "<PARAM id=\"filter_cutoff\"/><PARAM id=\"voice_mode\" value=\"\"/></VEYRA_KESTA>"));
+    EXPECT_EQ (p->presetName, "Partial");
+    const auto after = p->currentParameterValues();
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const float expected = i == ParamIndex::drift       ? 0.25f
+                               : i == ParamIndex::voiceMode ? 0.0f // an empty text is a value: 0
+                                                            : before[(size_t) i];
+        EXPECT_FLOAT_EQ (after[(size_t) i], expected) << parameterTable()[(size_t) i].id;
+    }
+
+    // The next save names every parameter once, with its kept value.
+    auto xml = juce::parseXML (xmlTextOf (stateOf (*p)));
+    int params = 0;
+    for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+    {
+        ++params;
+        if (child->getStringAttribute ("id") == "filter_cutoff")
+        {
+            EXPECT_NEAR (child->getDoubleAttribute ("value"), 3500.0, 1e-2);
+        }
+    }
+    EXPECT_EQ (params, numParameters);
+
+    const auto file = VeyraKestaProcessor::presetsFolder().getChildFile ("Numbers.veyrakesta");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    file.replaceWithText ("<VEYRA_KESTA><PARAM id=\"drift\" value=\"nan\"/><PARAM id=\"filter_cutoff\" value=\"x\"/>"
+                          "<PARAM id=\"glide\" value=\"0.5\"/></VEYRA_KESTA>");
+    ASSERT_TRUE (p->readUserPreset (file));
+    EXPECT_EQ (p->rawParameterValues[ParamIndex::drift]->load(), 0.0f);
+    EXPECT_EQ (p->rawParameterValues[ParamIndex::filterCutoff]->load(), parameterTable()[ParamIndex::filterCutoff].minValue);
+    EXPECT_FLOAT_EQ (p->rawParameterValues[ParamIndex::glide]->load(), 0.5f);
+}
