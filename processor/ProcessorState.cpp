@@ -143,9 +143,18 @@ void VeyraKestaProcessor::setStateInformation (const void* data, int sizeInBytes
 
     Lock lock (messageLock);
 
-    auto map = tree.getChildWithName (mapType);
-    if (map.isValid())
-        tree.removeChild (map, nullptr);
+    // The format holds one map, the last child. Of several, the last is read;
+    // none stays in the tree, where the next save would write it out again.
+    juce::ValueTree map;
+    for (int i = tree.getNumChildren(); --i >= 0;)
+    {
+        if (tree.getChild (i).hasType (mapType))
+        {
+            if (! map.isValid())
+                map = tree.getChild (i);
+            tree.removeChild (i, nullptr);
+        }
+    }
 
     if (tree.hasType (stateType))
     {

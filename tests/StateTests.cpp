@@ -568,3 +568,31 @@ TEST_F (PluginState, RestoresKeepWhatTheyDoNotNameAndPresetsReadNoNumberAsZero)
     EXPECT_EQ (p->rawParameterValues[ParamIndex::filterCutoff]->load(), parameterTable()[ParamIndex::filterCutoff].minValue);
     EXPECT_FLOAT_EQ (p->rawParameterValues[ParamIndex::glide]->load(), 0.5f);
 }
+
+// The format holds one map, the last child: of several, the last is read and
+// none stays behind to be saved and restored later.
+TEST_F (PluginState, OfSeveralMapsTheLastIsReadAndNoneIsKept)
+{
+    auto p = makeProcessor();
+    restore (*p, blockFromXml ("<VEYRA_KESTA presetName=\"Maps\">"
+                               "<MIDI_MAP><LINK channel=\"1\" cc=\"1\" param=\"drift\"/></MIDI_MAP>"
+                               "<PARAM id=\"drift\" value=\"0.5\"/>"
+                               "<MIDI_MAP><LINK channel=\"1\" cc=\"2\" param=\"glide\"/></MIDI_MAP>"
+                               "<MIDI_MAP><LINK channel=\"1\" cc=\"3\" action=\"1\"/></MIDI_MAP>"
+                               "</VEYRA_KESTA>"));
+
+    for (int slot = 0; slot < midiMapSlots; ++slot)
+        EXPECT_EQ (p->midiMap->links[(size_t) slot].load(), slot == 3 ? midiActionBase + 2 : 0) << slot;
+    EXPECT_FLOAT_EQ (p->rawParameterValues[ParamIndex::drift]->load(), 0.5f);
+
+    const auto text = xmlTextOf (stateOf (*p));
+    EXPECT_EQ (text.indexOf ("<MIDI_MAP"), text.lastIndexOf ("<MIDI_MAP")) << text;
+    EXPECT_FALSE (p->createStateTree().getChildWithName ("MIDI_MAP").isValid());
+
+    // Restored elsewhere, the saved state brings the one map back.
+    auto q = makeProcessor();
+    restore (*q, stateOf (*p));
+    EXPECT_EQ (q->midiMap->links[3].load(), midiActionBase + 2);
+    EXPECT_EQ (q->midiMap->links[1].load(), 0);
+    EXPECT_EQ (q->midiMap->links[2].load(), 0);
+}
