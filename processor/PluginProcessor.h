@@ -53,9 +53,10 @@ public:
     // messageLock guards everything here that the audio thread never reads:
     // the material strings (presetName, texturePath, missingTexturePath), the
     // roll members (originalValues, hasOriginal, lastRoll, atOriginal),
-    // currentProgram, textureSample and retiredSamples, and the undo history
-    // that these operations record into. Every operation below takes it, on
-    // whatever thread it runs (the host may restore a state on its own thread
+    // currentProgram (atomic, so the host may read it without the lock),
+    // textureSample and retiredSamples, and the undo history that these
+    // operations record into. Every operation below takes it, on whatever
+    // thread it runs (the host may restore a state on its own thread
     // while the message thread applies a preset); the editor takes it around
     // undo, redo and its own reads of those members. The audio thread never
     // takes it. It is recursive because the steps nest: an undo runs
@@ -128,7 +129,7 @@ public:
     bool hasOriginal = false;
     ParameterSnapshot lastRoll {};
     bool atOriginal = false;
-    int currentProgram = 0;
+    std::atomic<int> currentProgram { 0 }; // written under messageLock, read by the host from any thread
     std::unique_ptr<MidiMap> midiMap;
     bool randomRequested = false;
 

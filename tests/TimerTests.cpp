@@ -110,3 +110,29 @@ TEST_F (ProcessorTimer, HostProgramChangeFromAnotherThreadWaitsForTheMessageThre
     tick();
     EXPECT_EQ (p->currentProgram, 12);
 }
+
+// The host may ask for the current program from any thread while the timer
+// loads the program a MIDI message asked for.
+TEST_F (ProcessorTimer, HostReadsTheProgramWhileTheTimerLoadsOne)
+{
+    std::atomic<bool> stop { false };
+    std::thread host ([&]
+    {
+        while (! stop.load())
+        {
+            const int program = p->getCurrentProgram();
+            if (program < 0 || program >= 108)
+                ADD_FAILURE() << program;
+        }
+    });
+
+    for (int i = 0; i < 60; ++i)
+    {
+        p->midiMap->pendingProgram.store ((i * 13) % 108);
+        tick();
+    }
+
+    stop.store (true);
+    host.join();
+    EXPECT_EQ (p->getCurrentProgram(), (59 * 13) % 108);
+}
