@@ -136,12 +136,12 @@ int VeyraKestaProcessor::getNumPrograms() { return (int) factoryPresets().size()
 int VeyraKestaProcessor::getCurrentProgram() { return currentProgram; }
 void VeyraKestaProcessor::setCurrentProgram (int index)
 {
-    // The undo history belongs to the message thread: a host that changes the
-    // program from another thread has it loaded by the next timer tick.
+    // Host calls take effect at once, in the order the host makes them, so a
+    // state restored right after a program change wins over it.
     if (juce::MessageManager::existsAndIsCurrentThread())
         loadFactoryPreset (index);
-    else if ((unsigned) index < (unsigned) factoryPresets().size())
-        hostProgramRequest.store (index);
+    else
+        loadFactoryPresetWithoutUndo (index);
 }
 
 const juce::String VeyraKestaProcessor::getProgramName (int index)

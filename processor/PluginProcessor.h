@@ -133,10 +133,6 @@ public:
     std::unique_ptr<MidiMap> midiMap;
     bool randomRequested = false;
 
-    // A program change from a host thread other than the message thread,
-    // carried out by the next timer tick; -1 when none is waiting.
-    std::atomic<int> hostProgramRequest { -1 };
-
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
@@ -144,6 +140,19 @@ private:
     // tree does not name, or names without a value or with one that is no
     // number, keep their values.
     void replaceParameterState (juce::ValueTree tree);
+
+    // The values a factory preset gives: the defaults, the preset's pairs, and
+    // the ORBIT parameters as they are.
+    ParameterSnapshot factoryPresetValues (int index) const;
+
+    // The material part of loading a factory preset: chord, no texture, name
+    // and program; the RANDOM dock forgets its roll.
+    void applyFactoryMaterial (int index);
+
+    // A program change from a host thread other than the message thread, which
+    // owns the undo history: the preset is applied at once, the way a restored
+    // state is, with no undo step and the history cleared.
+    void loadFactoryPresetWithoutUndo (int index);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeyraKestaProcessor)
 };

@@ -158,6 +158,11 @@ void VeyraKestaProcessor::setStateInformation (const void* data, int sizeInBytes
 
     if (tree.hasType (stateType))
     {
+        // A MIDI program change or learned preset action that arrived before
+        // this restore waits for the timer: it must not land after it.
+        midiMap->pendingProgram.store (-1);
+        midiMap->pendingAction.store (-1);
+
         replaceParameterState (tree);
         presetName = tree.getProperty (presetNameId, "INIT").toString();
 

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "processor/FactoryPresets.h"
 #include "processor/Material.h"
 #include "processor/TextureLoading.h"
 
@@ -595,4 +596,83 @@ TEST_F (PluginState, OfSeveralMapsTheLastIsReadAndNoneIsKept)
     EXPECT_EQ (q->midiMap->links[3].load(), midiActionBase + 2);
     EXPECT_EQ (q->midiMap->links[1].load(), 0);
     EXPECT_EQ (q->midiMap->links[2].load(), 0);
+}
+
+// Host calls take effect in the order made: a program change followed by a
+// restore leaves the restored state, from any thread, and nothing changes it
+// later; a program change after a restore wins over it.
+TEST_F (PluginState, HostCallsTakeEffectInTheOrderMade)
+{
+    auto p = makeProcessor();
+    makeInteresting (*p);
+    const auto saved = stateOf (*p);
+
+    for (int program : { 8, 20, 40, 77 })
+    {
+        std::thread host ([&] { p->setCurrentProgram (program); restore (*p, saved); });
+        host.join();
+        p->timerCallback();
+        EXPECT_EQ (stateOf (*p), saved) << program;
+        EXPECT_EQ (p->getCurrentProgram(), program);
+    }
+
+    std::thread host ([&] { restore (*p, saved); p->setCurrentProgram (20); });
+    host.join();
+    p->timerCallback();
+    EXPECT_EQ (p->presetName, factoryPresets()[20].name);
+    EXPECT_NE (p->rawParameterValues[ParamIndex::filterCutoff]->load(), 3500.0f);
+}
+
+// A host thread changes programs, restores states and asks for the current
+// program while the message thread runs the timer, loads presets, rolls,
+// undoes and flushes the value-tree state as its own timer does.
+TEST_F (PluginState, HostProgramChangesBesideTheMessageThread)
+{
+    auto p = makeProcessor();
+    std::vector<juce::MemoryBlock> blocks;
+    for (int k = 0; k < 3; ++k)
+    {
+        auto source = makeProcessor();
+        setPlain (*source, ParamIndex::filterCutoff, 500.0f + 1000.0f * (float) k);
+        source->presetName = "S" + juce::String (k);
+        blocks.push_back (stateOf (*source));
+    }
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> programsSeen { 0 };
+    std::thread host ([&]
+    {
+        for (int i = 0; ! stop.load(); ++i)
+        {
+            p->setCurrentProgram ((i * 7) % 108);
+            programsSeen += p->getCurrentProgram() >= 0 ? 1 : 0;
+            if (i % 3 == 0)
+                restore (*p, blocks[(size_t) (i % 3)]);
+        }
+    });
+
+    for (int i = 0; i < 200; ++i)
+    {
+        p->midiMap->pendingProgram.store (i % 108);
+        p->timerCallback();
+        p->loadFactoryPreset ((i * 5) % 108);
+        auto values = parameterDefaults();
+        values[ParamIndex::drift] = (float) (i % 10) / 10.0f;
+        p->applyRandomRoll (values, "ALL");
+        p->valueTreeState.copyState();
+        {
+            std::lock_guard<std::recursive_mutex> lock (p->messageLock);
+            p->undoManager.undo();
+        }
+        EXPECT_GE (p->getCurrentProgram(), 0);
+    }
+
+    stop.store (true);
+    host.join();
+    EXPECT_GT (programsSeen.load(), 0);
+
+    restore (*p, blocks[1]);
+    auto check = makeProcessor();
+    restore (*check, blocks[1]);
+    EXPECT_EQ (stateOf (*p), stateOf (*check));
 }
