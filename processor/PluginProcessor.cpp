@@ -6,6 +6,52 @@
 
 #include <cmath>
 
+namespace
+{
+    // JUCE's switch keeps whatever in-between value a host writes (0.237) and
+    // reports it back, also after a restore that leaves it off. This one
+    // reports what it does: 1 when on, 0 when off.
+    struct SwitchParameter final : public juce::AudioParameterBool
+    {
+        using juce::AudioParameterBool::AudioParameterBool;
+
+        float getValue() const override { return get() ? 1.0f : 0.0f; }
+    };
+
+    // A float parameter's range: linear, or skewed so that the row's centre
+    // sits at the middle (the skew computed in single precision, as JUCE's
+    // setSkewForCentre gives it). The mapping itself is JUCE's formula worked
+    // out in double precision and rounded once: JUCE's own single-precision
+    // steps miss by an ulp or two for about one position in two hundred, so a
+    // value a host wrote came back from a saved and restored state as a
+    // neighbouring one.
+    juce::NormalisableRange<float> floatRange (const ParameterSpec& row)
+    {
+        float skew = 1.0f;
+        if (row.minValue < row.skewCentre && row.skewCentre < row.maxValue)
+            skew = std::log (0.5f) / std::log ((row.skewCentre - row.minValue) / (row.maxValue - row.minValue));
+
+        const double lo = row.minValue, hi = row.maxValue, exponent = skew;
+
+        juce::NormalisableRange<float> range (
+            row.minValue, row.maxValue,
+            [lo, hi, exponent] (float, float, float position)
+            {
+                double p = juce::jlimit (0.0, 1.0, (double) position);
+                if (exponent != 1.0 && p > 0.0)
+                    p = std::exp (std::log (p) / exponent);
+                return (float) (lo + (hi - lo) * p);
+            },
+            [lo, hi, exponent] (float, float, float value)
+            {
+                const double p = juce::jlimit (0.0, 1.0, ((double) value - lo) / (hi - lo));
+                return (float) (exponent != 1.0 ? std::pow (p, exponent) : p);
+            });
+        range.skew = skew;
+        return range;
+    }
+}
+
 juce::AudioProcessorValueTreeState::ParameterLayout VeyraKestaProcessor::createLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
@@ -18,11 +64,6 @@ juce::AudioProcessorValueTreeState::ParameterLayout VeyraKestaProcessor::createL
         {
             case ParameterKind::Float:
             {
-                juce::NormalisableRange<float> range (paramRow.minValue, paramRow.maxValue, 0.0f, 1.0f, false);
-                if (paramRow.minValue < paramRow.skewCentre && paramRow.skewCentre < paramRow.maxValue)
-                    range.skew = std::log (0.5f) / std::log ((paramRow.skewCentre - paramRow.minValue)
-                                                             / (paramRow.maxValue - paramRow.minValue));
-
                 const auto* row = &paramRow; // the table lives until the process ends
                 auto attributes = juce::AudioParameterFloatAttributes()
                                       .withLabel (paramRow.unit)
@@ -30,7 +71,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout VeyraKestaProcessor::createL
                                                                     { return formatParameterValue (*row, v, maximumLength); })
                                       .withValueFromStringFunction ([row] (const juce::String& text)
                                                                     { return parseParameterText (*row, text); });
-                layout.add (std::make_unique<juce::AudioParameterFloat> (pid, paramRow.name, range, paramRow.defaultValue, attributes));
+                layout.add (std::make_unique<juce::AudioParameterFloat> (pid, paramRow.name, floatRange (paramRow), paramRow.defaultValue, attributes));
                 break;
             }
             case ParameterKind::Int:
@@ -39,7 +80,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout VeyraKestaProcessor::createL
                                                                        juce::AudioParameterIntAttributes().withLabel (paramRow.unit)));
                 break;
             case ParameterKind::Bool:
-                layout.add (std::make_unique<juce::AudioParameterBool> (pid, paramRow.name, paramRow.defaultValue >= 0.5f));
+                layout.add (std::make_unique<SwitchParameter> (pid, paramRow.name, paramRow.defaultValue >= 0.5f));
                 break;
             case ParameterKind::Choice:
                 layout.add (std::make_unique<juce::AudioParameterChoice> (pid, paramRow.name, paramRow.choices, (int) paramRow.defaultValue));
@@ -95,12 +136,12 @@ int VeyraKestaProcessor::getNumPrograms() { return (int) factoryPresets().size()
 int VeyraKestaProcessor::getCurrentProgram() { return currentProgram; }
 void VeyraKestaProcessor::setCurrentProgram (int index)
 {
-    // The undo history belongs to the message thread: a host that changes the
-    // program from another thread has it loaded by the next timer tick.
+    // Host calls take effect at once, in the order the host makes them, so a
+    // state restored right after a program change wins over it.
     if (juce::MessageManager::existsAndIsCurrentThread())
         loadFactoryPreset (index);
-    else if ((unsigned) index < (unsigned) factoryPresets().size())
-        hostProgramRequest.store (index);
+    else
+        loadFactoryPresetWithoutUndo (index);
 }
 
 const juce::String VeyraKestaProcessor::getProgramName (int index)

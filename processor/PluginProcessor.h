@@ -53,9 +53,10 @@ public:
     // messageLock guards everything here that the audio thread never reads:
     // the material strings (presetName, texturePath, missingTexturePath), the
     // roll members (originalValues, hasOriginal, lastRoll, atOriginal),
-    // currentProgram, textureSample and retiredSamples, and the undo history
-    // that these operations record into. Every operation below takes it, on
-    // whatever thread it runs (the host may restore a state on its own thread
+    // currentProgram (atomic, so the host may read it without the lock),
+    // textureSample and retiredSamples, and the undo history that these
+    // operations record into. Every operation below takes it, on whatever
+    // thread it runs (the host may restore a state on its own thread
     // while the message thread applies a preset); the editor takes it around
     // undo, redo and its own reads of those members. The audio thread never
     // takes it. It is recursive because the steps nest: an undo runs
@@ -128,16 +129,30 @@ public:
     bool hasOriginal = false;
     ParameterSnapshot lastRoll {};
     bool atOriginal = false;
-    int currentProgram = 0;
+    std::atomic<int> currentProgram { 0 }; // written under messageLock, read by the host from any thread
     std::unique_ptr<MidiMap> midiMap;
     bool randomRequested = false;
 
-    // A program change from a host thread other than the message thread,
-    // carried out by the next timer tick; -1 when none is waiting.
-    std::atomic<int> hostProgramRequest { -1 };
-
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+
+    // Hands a restored parameter tree to the value-tree state. Parameters the
+    // tree does not name, or names without a value or with one that is no
+    // number, keep their values.
+    void replaceParameterState (juce::ValueTree tree);
+
+    // The values a factory preset gives: the defaults, the preset's pairs, and
+    // the ORBIT parameters as they are.
+    ParameterSnapshot factoryPresetValues (int index) const;
+
+    // The material part of loading a factory preset: chord, no texture, name
+    // and program; the RANDOM dock forgets its roll.
+    void applyFactoryMaterial (int index);
+
+    // A program change from a host thread other than the message thread, which
+    // owns the undo history: the preset is applied at once, the way a restored
+    // state is, with no undo step and the history cleared.
+    void loadFactoryPresetWithoutUndo (int index);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeyraKestaProcessor)
 };

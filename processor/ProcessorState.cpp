@@ -2,6 +2,7 @@
 #include "processor/PluginProcessor.h"
 #include "processor/SafeReading.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -11,6 +12,7 @@ namespace
 
     const juce::Identifier stateType { "VEYRA_KESTA" };
     const juce::Identifier mapType { "MIDI_MAP" };
+    const juce::Identifier paramType { "PARAM" };
     const juce::Identifier presetNameId { "presetName" };
     const juce::Identifier versionId { "version" };
     const juce::Identifier chordId { "chord" };
@@ -101,6 +103,34 @@ void VeyraKestaProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+void VeyraKestaProcessor::replaceParameterState (juce::ValueTree tree)
+{
+    // JUCE's replaceState gives every parameter that no child names (by its
+    // "id", whatever the child's type) its default, and so a named one without
+    // a value; it reads "nan" as NaN and would hand that on to the sound. Each
+    // of these keeps its current value instead.
+    std::array<bool, numParameters> named {};
+    for (auto child : tree)
+    {
+        const int index = parameterIndexForId (child[idId].toString());
+        if (index < 0)
+            continue;
+
+        named[(size_t) index] = true;
+        if (! child.hasProperty (valueId) || std::isnan ((double) child[valueId]))
+            child.setProperty (valueId, rawParameterValues[(size_t) index]->load(), nullptr);
+    }
+
+    const auto& table = parameterTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (! named[i])
+            tree.appendChild (juce::ValueTree (paramType, { { idId, table[i].id },
+                                                           { valueId, rawParameterValues[i]->load() } }),
+                              nullptr);
+
+    valueTreeState.replaceState (tree);
+}
+
 void VeyraKestaProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     auto xml = parseStateBlock (data, sizeInBytes);
@@ -113,26 +143,27 @@ void VeyraKestaProcessor::setStateInformation (const void* data, int sizeInBytes
 
     Lock lock (messageLock);
 
-    auto map = tree.getChildWithName (mapType);
-    if (map.isValid())
-        tree.removeChild (map, nullptr);
+    // The format holds one map, the last child. Of several, the last is read;
+    // none stays in the tree, where the next save would write it out again.
+    juce::ValueTree map;
+    for (int i = tree.getNumChildren(); --i >= 0;)
+    {
+        if (tree.getChild (i).hasType (mapType))
+        {
+            if (! map.isValid())
+                map = tree.getChild (i);
+            tree.removeChild (i, nullptr);
+        }
+    }
 
     if (tree.hasType (stateType))
     {
-        // JUCE reads a "value" of "nan" as NaN and would hand it to the
-        // parameter (and on to the sound): such a parameter keeps its value,
-        // as one that the state does not name.
-        const auto current = currentParameterValues();
-        for (auto child : tree)
-        {
-            if (! child.hasProperty (valueId) || ! std::isnan ((double) child[valueId]))
-                continue;
+        // A MIDI program change or learned preset action that arrived before
+        // this restore waits for the timer: it must not land after it.
+        midiMap->pendingProgram.store (-1);
+        midiMap->pendingAction.store (-1);
 
-            if (const int index = parameterIndexForId (child[idId].toString()); index >= 0)
-                child.setProperty (valueId, current[(size_t) index], nullptr);
-        }
-
-        valueTreeState.replaceState (tree);
+        replaceParameterState (tree);
         presetName = tree.getProperty (presetNameId, "INIT").toString();
 
         const auto base = captureMaterial();
@@ -183,9 +214,11 @@ bool VeyraKestaProcessor::readUserPreset (const juce::File& file)
         if (! child.hasProperty (idId) || ! child.hasProperty (valueId))
             continue;
 
+        // Text that is no number, "nan" included, reads as 0.
         const int index = parameterIndexForId (child[idId].toString());
+        const double value = child[valueId].toString().getDoubleValue();
         if (index >= 0)
-            values[(size_t) index] = (float) child[valueId].toString().getDoubleValue();
+            values[(size_t) index] = std::isnan (value) ? 0.0f : (float) value;
     }
 
     const auto name = file.getFileNameWithoutExtension();

@@ -30,10 +30,6 @@ void VeyraKestaProcessor::timerCallback()
 
     const int numPresets = (int) factoryPresets().size();
 
-    const int hostProgram = hostProgramRequest.exchange (-1);
-    if (hostProgram >= 0)
-        loadFactoryPreset (hostProgram);
-
     const int learned = midiMap->lastLearned.exchange (0);
     int target = -1, channel = 0, controller = 0;
     if (learned > 0)

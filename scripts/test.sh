@@ -8,9 +8,12 @@ scripts/install-deps.sh
 scripts/build.sh
 
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEYRA_TSAN=ON -DVEYRA_BUILD_BENCH=OFF
-cmake --build build-tsan -j"$(nproc)" --target veyra_tests
+cmake --build build-tsan -j"$(nproc)" --target veyra_tests veyra_host_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/veyra_tests \
     --gtest_filter='PluginState.*:MaterialSteps*:MidiLearnMap.*:TextureLoading.*:ProcessorTimer.*:FxSlot.UnitsAreBuiltOnceAndPublishedWhileAudioRuns'
+# The host's thread and the plug-in's own message thread meet in these.
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/veyra_host_tests_artefacts/RelWithDebInfo/veyra_host_tests \
+    --gtest_filter='Vst3Host.ARestoredStateWinsOverTheProgramPickedBeforeIt:Vst3Host.EveryParameterReadsBackExactlyAfterARestore'
 
 # The editor's window tests and the standalone check need an X server: the
 # whole suite runs on a private Xvfb with a window manager.

@@ -115,3 +115,35 @@ TEST_F (ProcessorObject, EditorSetsAndClearsTheStatusCallback)
         EXPECT_FALSE ((bool) p->statusCallback);
     }
 }
+
+// Switches, choices and integers read back their snapped values after a host
+// wrote an in-between one, and after a restore (JUCE's switch kept 0.237 for
+// "B On" through a restore of a state holding it off).
+TEST_F (ProcessorObject, DiscreteParametersReadBackTheirSnappedValues)
+{
+    auto p = makeProcessor();
+    juce::MemoryBlock saved;
+    p->getStateInformation (saved);
+
+    const auto& table = parameterTable();
+    juce::Random random (16);
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        if (table[i].kind == ParameterKind::Float)
+            continue;
+
+        auto* param = p->parameters[i];
+        const float steps = table[i].maxValue - table[i].minValue;
+        for (float written : { 0.237f, 0.431f, 0.686f, random.nextFloat() })
+        {
+            param->setValueNotifyingHost (written);
+            const float plain = table[i].minValue + (float) juce::roundToInt (written * steps);
+            EXPECT_FLOAT_EQ (param->getValue(), (plain - table[i].minValue) / steps) << table[i].id << " " << written;
+            EXPECT_EQ (p->rawParameterValues[i]->load(), plain) << table[i].id;
+        }
+    }
+
+    p->setStateInformation (saved.getData(), (int) saved.getSize());
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_EQ (p->parameters[i]->getValue(), p->parameters[i]->getDefaultValue()) << table[i].id;
+}

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "processor/FactoryPresets.h"
 #include "processor/Material.h"
 #include "processor/TextureLoading.h"
 
@@ -362,16 +363,6 @@ TEST_F (PluginState, DoctypeEntitiesAreNeverExpanded)
     auto secret = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("veyra-secret-name.txt");
     secret.replaceWithText ("SECRET-CONTENT");
 
-    const auto asBlock = [] (const juce::String& doc)
-    {
-        juce::MemoryOutputStream out;
-        out.writeInt (0x21324356);
-        out.writeInt ((int) doc.getNumBytesAsUTF8());
-        out << doc;
-        out.writeByte (0);
-        return out.getMemoryBlock();
-    };
-
     // One names another local file; the other would grow a 100 kB entity
     // referenced 20000 times into 2 GB of text.
     const auto external = "<?xml version=\"1.0\"?>\n<!DOCTYPE VEYRA_KESTA [ <!ENTITY ext SYSTEM \"" + secret.getFullPathName()
@@ -391,7 +382,7 @@ TEST_F (PluginState, DoctypeEntitiesAreNeverExpanded)
     {
         file.replaceWithText (doc);
         EXPECT_FALSE (p->readUserPreset (file));
-        restore (*p, asBlock (doc));
+        restore (*p, stateBlockOf (doc.toStdString()));
         EXPECT_EQ (stateOf (*p), before);
     }
 
@@ -493,4 +484,195 @@ TEST_F (PluginState, NumbersThatAreNotNumbersKeepTheParameter)
 
     for (float v : render (*p))
         ASSERT_TRUE (std::isfinite (v));
+}
+
+// A block or preset file that is not a whole document changes nothing, wherever
+// it was cut: JUCE's parser accepts a root whose start tag or end is missing.
+TEST_F (PluginState, CutDocumentsChangeNothing)
+{
+    auto p = makeProcessor();
+    makeInteresting (*p);
+    ASSERT_TRUE (p->midiMap->save());
+    const auto full = stateOf (*p);
+    const auto text = xmlTextOf (full).toStdString();
+    const auto file = VeyraKestaProcessor::presetsFolder().getChildFile ("Cut.veyrakesta");
+    ASSERT_TRUE (p->writeUserPreset (file));
+    const auto fileText = file.loadFileAsString().toStdString();
+
+    EXPECT_TRUE (holdsInChild ([&]
+    {
+        const auto before = stateOf (*p);
+        const auto mapText = p->midiMap->mapFile().loadFileAsString();
+        const auto tree = p->valueTreeState.state; // a restore replaces it
+
+        for (size_t cut = 0; cut < text.size(); ++cut)
+        {
+            restore (*p, stateBlockOf (text.substr (0, cut)));
+            if (p->valueTreeState.state != tree)
+                return "state block cut after " + std::to_string (cut) + " bytes was applied";
+        }
+
+        for (size_t cut = 0; cut < fileText.size(); cut += 7)
+        {
+            file.replaceWithData (fileText.data(), cut);
+            if (p->readUserPreset (file))
+                return "preset file cut after " + std::to_string (cut) + " bytes was read";
+        }
+
+        if (stateOf (*p) != before || p->midiMap->mapFile().loadFileAsString() != mapText)
+            return std::string ("the state changed");
+        return std::string();
+    }));
+}
+
+// Parameters that a restored state does not name keep their values, as do
+// those it names without a value; a preset file's text that is no number,
+// "nan" included, reads as 0.
+TEST_F (PluginState, RestoresKeepWhatTheyDoNotNameAndPresetsReadNoNumberAsZero)
+{
+    auto p = makeProcessor();
+    makeInteresting (*p);
+    setPlain (*p, ParamIndex::drift, 0.9f);
+    const auto before = p->currentParameterValues();
+
+    restore (*p, blockFromXml ("<VEYRA_KESTA presetName=\"Partial\"><PARAM id=\"drift\" value=\"0.25\"/>"
+                               "<PARAM id=\"filter_cutoff\"/><PARAM id=\"voice_mode\" value=\"\"/></VEYRA_KESTA>"));
+    EXPECT_EQ (p->presetName, "Partial");
+    const auto after = p->currentParameterValues();
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const float expected = i == ParamIndex::drift       ? 0.25f
+                               : i == ParamIndex::voiceMode ? 0.0f // an empty text is a value: 0
+                                                            : before[(size_t) i];
+        EXPECT_FLOAT_EQ (after[(size_t) i], expected) << parameterTable()[(size_t) i].id;
+    }
+
+    // The next save names every parameter once, with its kept value.
+    auto xml = juce::parseXML (xmlTextOf (stateOf (*p)));
+    int params = 0;
+    for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+    {
+        ++params;
+        if (child->getStringAttribute ("id") == "filter_cutoff")
+        {
+            EXPECT_NEAR (child->getDoubleAttribute ("value"), 3500.0, 1e-2);
+        }
+    }
+    EXPECT_EQ (params, numParameters);
+
+    const auto file = VeyraKestaProcessor::presetsFolder().getChildFile ("Numbers.veyrakesta");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    file.replaceWithText ("<VEYRA_KESTA><PARAM id=\"drift\" value=\"nan\"/><PARAM id=\"filter_cutoff\" value=\"x\"/>"
+                          "<PARAM id=\"glide\" value=\"0.5\"/></VEYRA_KESTA>");
+    ASSERT_TRUE (p->readUserPreset (file));
+    EXPECT_EQ (p->rawParameterValues[ParamIndex::drift]->load(), 0.0f);
+    EXPECT_EQ (p->rawParameterValues[ParamIndex::filterCutoff]->load(), parameterTable()[ParamIndex::filterCutoff].minValue);
+    EXPECT_FLOAT_EQ (p->rawParameterValues[ParamIndex::glide]->load(), 0.5f);
+}
+
+// The format holds one map, the last child: of several, the last is read and
+// none stays behind to be saved and restored later.
+TEST_F (PluginState, OfSeveralMapsTheLastIsReadAndNoneIsKept)
+{
+    auto p = makeProcessor();
+    restore (*p, blockFromXml ("<VEYRA_KESTA presetName=\"Maps\">"
+                               "<MIDI_MAP><LINK channel=\"1\" cc=\"1\" param=\"drift\"/></MIDI_MAP>"
+                               "<PARAM id=\"drift\" value=\"0.5\"/>"
+                               "<MIDI_MAP><LINK channel=\"1\" cc=\"2\" param=\"glide\"/></MIDI_MAP>"
+                               "<MIDI_MAP><LINK channel=\"1\" cc=\"3\" action=\"1\"/></MIDI_MAP>"
+                               "</VEYRA_KESTA>"));
+
+    for (int slot = 0; slot < midiMapSlots; ++slot)
+        EXPECT_EQ (p->midiMap->links[(size_t) slot].load(), slot == 3 ? midiActionBase + 2 : 0) << slot;
+    EXPECT_FLOAT_EQ (p->rawParameterValues[ParamIndex::drift]->load(), 0.5f);
+
+    const auto text = xmlTextOf (stateOf (*p));
+    EXPECT_EQ (text.indexOf ("<MIDI_MAP"), text.lastIndexOf ("<MIDI_MAP")) << text;
+    EXPECT_FALSE (p->createStateTree().getChildWithName ("MIDI_MAP").isValid());
+
+    // Restored elsewhere, the saved state brings the one map back.
+    auto q = makeProcessor();
+    restore (*q, stateOf (*p));
+    EXPECT_EQ (q->midiMap->links[3].load(), midiActionBase + 2);
+    EXPECT_EQ (q->midiMap->links[1].load(), 0);
+    EXPECT_EQ (q->midiMap->links[2].load(), 0);
+}
+
+// Host calls take effect in the order made: a program change followed by a
+// restore leaves the restored state, from any thread, and nothing changes it
+// later; a program change after a restore wins over it.
+TEST_F (PluginState, HostCallsTakeEffectInTheOrderMade)
+{
+    auto p = makeProcessor();
+    makeInteresting (*p);
+    const auto saved = stateOf (*p);
+
+    for (int program : { 8, 20, 40, 77 })
+    {
+        std::thread host ([&] { p->setCurrentProgram (program); restore (*p, saved); });
+        host.join();
+        p->timerCallback();
+        EXPECT_EQ (stateOf (*p), saved) << program;
+        EXPECT_EQ (p->getCurrentProgram(), program);
+    }
+
+    std::thread host ([&] { restore (*p, saved); p->setCurrentProgram (20); });
+    host.join();
+    p->timerCallback();
+    EXPECT_EQ (p->presetName, factoryPresets()[20].name);
+    EXPECT_NE (p->rawParameterValues[ParamIndex::filterCutoff]->load(), 3500.0f);
+}
+
+// A host thread changes programs, restores states and asks for the current
+// program while the message thread runs the timer, loads presets, rolls,
+// undoes and flushes the value-tree state as its own timer does.
+TEST_F (PluginState, HostProgramChangesBesideTheMessageThread)
+{
+    auto p = makeProcessor();
+    std::vector<juce::MemoryBlock> blocks;
+    for (int k = 0; k < 3; ++k)
+    {
+        auto source = makeProcessor();
+        setPlain (*source, ParamIndex::filterCutoff, 500.0f + 1000.0f * (float) k);
+        source->presetName = "S" + juce::String (k);
+        blocks.push_back (stateOf (*source));
+    }
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> programsSeen { 0 };
+    std::thread host ([&]
+    {
+        for (int i = 0; ! stop.load(); ++i)
+        {
+            p->setCurrentProgram ((i * 7) % 108);
+            programsSeen += p->getCurrentProgram() >= 0 ? 1 : 0;
+            if (i % 3 == 0)
+                restore (*p, blocks[(size_t) (i % 3)]);
+        }
+    });
+
+    for (int i = 0; i < 200; ++i)
+    {
+        p->midiMap->pendingProgram.store (i % 108);
+        p->timerCallback();
+        p->loadFactoryPreset ((i * 5) % 108);
+        auto values = parameterDefaults();
+        values[ParamIndex::drift] = (float) (i % 10) / 10.0f;
+        p->applyRandomRoll (values, "ALL");
+        p->valueTreeState.copyState();
+        {
+            std::lock_guard<std::recursive_mutex> lock (p->messageLock);
+            p->undoManager.undo();
+        }
+        EXPECT_GE (p->getCurrentProgram(), 0);
+    }
+
+    stop.store (true);
+    host.join();
+    EXPECT_GT (programsSeen.load(), 0);
+
+    restore (*p, blocks[1]);
+    auto check = makeProcessor();
+    restore (*check, blocks[1]);
+    EXPECT_EQ (stateOf (*p), stateOf (*check));
 }

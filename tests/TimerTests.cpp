@@ -95,18 +95,81 @@ TEST_F (ProcessorTimer, ProgramChangesAndPresetSteps)
     EXPECT_EQ (texts[texts.size() - 1], "MIDI  |  " + factoryPresets()[107].name);
 }
 
-TEST_F (ProcessorTimer, HostProgramChangeFromAnotherThreadWaitsForTheMessageThread)
+// The host may ask for the current program from any thread while the timer
+// loads the program a MIDI message asked for.
+TEST_F (ProcessorTimer, HostReadsTheProgramWhileTheTimerLoadsOne)
 {
+    std::atomic<bool> stop { false };
+    std::thread host ([&]
+    {
+        while (! stop.load())
+        {
+            const int program = p->getCurrentProgram();
+            if (program < 0 || program >= 108)
+                ADD_FAILURE() << program;
+        }
+    });
+
+    for (int i = 0; i < 60; ++i)
+    {
+        p->midiMap->pendingProgram.store ((i * 13) % 108);
+        tick();
+    }
+
+    stop.store (true);
+    host.join();
+    EXPECT_EQ (p->getCurrentProgram(), (59 * 13) % 108);
+}
+
+// The undo history belongs to the message thread: a program change from a host
+// thread is applied at once, the way a restored state is, without an undo step.
+TEST_F (ProcessorTimer, HostProgramChangeFromAnotherThreadTakesEffectAtOnce)
+{
+    setPlain (*p, ParamIndex::orbitRate, 2.0f);
+    p->loadFactoryPreset (3);
+    ASSERT_TRUE (p->undoManager.canUndo());
+
     std::thread host ([this] { p->setCurrentProgram (12); });
     host.join();
-    EXPECT_EQ (p->currentProgram, 0);
-
-    tick();
-    EXPECT_EQ (p->currentProgram, 12);
+    EXPECT_EQ (p->getCurrentProgram(), 12);
     EXPECT_EQ (p->presetName, factoryPresets()[12].name);
+    EXPECT_FALSE (p->undoManager.canUndo());
+
+    // The same sound as a load on the message thread, ORBIT kept.
+    auto reference = makeProcessor();
+    setPlain (*reference, ParamIndex::orbitRate, 2.0f);
+    reference->loadFactoryPreset (12);
+    EXPECT_EQ (p->currentParameterValues(), reference->currentParameterValues());
+    EXPECT_EQ (p->captureMaterial().chord, reference->captureMaterial().chord);
+
+    // Nothing is left for the timer.
+    const auto state = p->createStateTree().toXmlString();
+    tick();
+    EXPECT_EQ (p->createStateTree().toXmlString(), state);
 
     std::thread outOfRange ([this] { p->setCurrentProgram (108); });
     outOfRange.join();
+    EXPECT_EQ (p->getCurrentProgram(), 12);
+    EXPECT_EQ (p->createStateTree().toXmlString(), state);
+}
+
+// MIDI program changes and preset steps wait for the timer; a state restored
+// after they arrived wins over them.
+TEST_F (ProcessorTimer, NothingPostedBeforeARestoreLandsAfterIt)
+{
+    auto source = makeProcessor();
+    setPlain (*source, ParamIndex::drift, 0.9f);
+    source->presetName = "Restored";
+    juce::MemoryBlock block;
+    source->getStateInformation (block);
+
+    p->midiMap->pendingProgram.store (5);
+    p->midiMap->pendingAction.store (midiActionNextPreset);
+    p->setStateInformation (block.getData(), (int) block.getSize());
     tick();
-    EXPECT_EQ (p->currentProgram, 12);
+
+    EXPECT_EQ (p->presetName, "Restored");
+    EXPECT_FLOAT_EQ (p->rawParameterValues[ParamIndex::drift]->load(), 0.9f);
+    EXPECT_EQ (p->getCurrentProgram(), 0);
+    EXPECT_TRUE (texts.isEmpty());
 }
