@@ -568,9 +568,20 @@ TEST_F (SynthPageTest, TabsSwitchTheViewAndLinkGreysLayerBWithoutCopying)
     EXPECT_TRUE (noneGreyed());
     EXPECT_NEAR (plainValue (*processor, ParamIndex::filterBCutoff), 3000.0f, 0.5f);
 
+    // A change between two ticks followed at once by a view change: the
+    // view shows the parameter as it is, and keeps showing it.
+    for (const float link : { 1.0f, 0.0f, 1.0f })
+    {
+        setPlainValue (*processor, ParamIndex::layerBLink, link);
+        synth.showView (1);
+        EXPECT_EQ (allGreyed(), link > 0.5f);
+        EXPECT_EQ (noneGreyed(), link < 0.5f);
+        pump (300);
+        EXPECT_EQ (allGreyed(), link > 0.5f);
+        EXPECT_EQ (noteShows(), link > 0.5f);
+    }
+
     // The LAYER A and TEXTURE views never show the note.
-    setPlainValue (*processor, ParamIndex::layerBLink, 1.0f);
-    pump (300);
     for (const int v : { 0, 2 })
     {
         synth.showView (v);

@@ -231,18 +231,26 @@ void SynthPage::showView (int newView)
     texture.setVisible (view == 2);
     grains.setVisible (view == 2);
 
-    // The flag no longer matches, so the refresh re-applies the linked look.
-    shownLinked = ! shownLinked;
-    timerCallback();
+    // The look is applied afresh from the parameter as it is now, also when
+    // it changed since the last tick.
+    showLinkedLook (isLinked());
     repaint();
+}
+
+bool SynthPage::isLinked() const
+{
+    return processor.parameters[(size_t) layerBLink]->getValue() >= 0.5f;
 }
 
 void SynthPage::timerCallback()
 {
-    const bool linked = processor.parameters[(size_t) layerBLink]->getValue() >= 0.5f;
-    if (linked == shownLinked)
-        return;
+    const bool linked = isLinked();
+    if (linked != shownLinked)
+        showLinkedLook (linked);
+}
 
+void SynthPage::showLinkedLook (bool linked)
+{
     shownLinked = linked;
     auto& b = layers[1];
     for (auto* section : { b.filter.get(), b.ampEnv.get(), b.filterEnv.get() })

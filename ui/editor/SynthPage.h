@@ -85,6 +85,9 @@ public:
 
 private:
     void buildLayer (int layer);
+    bool isLinked() const;
+    // Greys layer B's filter and envelopes (and shows the note) or not.
+    void showLinkedLook (bool linked);
     void status (const juce::String& text);
 
     // True from a left press on the LINK pill to its release: only such a
