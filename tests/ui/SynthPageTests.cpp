@@ -8,6 +8,8 @@
 #include "ui/controls/Knob.h"
 #include "ui/controls/Pill.h"
 #include "ui/controls/Section.h"
+#include "ui/controls/TextureDisplay.h"
+#include "ui/controls/WaveDisplay.h"
 #include "ui/editor/SynthPage.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -485,6 +487,13 @@ TEST_F (SynthPageTest, LayoutPlacesEverythingAtItsContentUnits)
           R (940 - Section::headerButtonWidth ("KEYTRACK") - 6 - 116, 10, 116, 22) },
         { "FM chip", synth.fm.header[0].get(), R (222, 10, 70, 22) },
         { "SOURCES sub octave", synth.sources.header[0].get(), R (432 - 100 - 6 - 84 - 6 - 84 - 6 - 52, 10, 52, 22) },
+        // Bodies: the wave 150 wide with the knobs after it, the texture
+        // display across the section.
+        { "OSC A wave", a.wave.get(), R (14, 54, 138, 102) },
+        { "OSC B wave", b.wave.get(), R (14, 54, 138, 102) },
+        { "OSC A first knob", a.osc->knobs[0].get(), R (158, 50, 54, 110) },
+        { "OSC B last knob", b.osc->knobs[7].get(), R (158 + 7 * 54, 50, 54, 110) },
+        { "texture display", synth.textureDisplay.get(), R (14, 54, 924, 122) },
         // Knob rows: the width left over shared evenly from x 8.
         { "GRAINS first knob", synth.grains.knobs[0].get(), R (8, 50, 133, 80) },
         { "OUTPUT last knob", synth.output.knobs[2].get(), R (8 + 2 * 54, 50, 54, 92) },
@@ -497,6 +506,18 @@ TEST_F (SynthPageTest, LayoutPlacesEverythingAtItsContentUnits)
     EXPECT_EQ (synth.loadKey.getParentComponent(), &synth.texture);
     EXPECT_EQ (synth.clearKey.getParentComponent(), &synth.texture);
     EXPECT_EQ (synth.linkPill->getParentComponent(), &synth);
+    EXPECT_EQ (synth.textureDisplay->getParentComponent(), &synth.texture);
+
+    // Each wave shows its own oscillator and lets clicks through to its section.
+    for (int layer = 0; layer < 2; ++layer)
+    {
+        auto& wave = *synth.layers[(size_t) layer].wave;
+        EXPECT_EQ (wave.osc, layer);
+        EXPECT_EQ (wave.getParentComponent(), synth.layers[(size_t) layer].osc.get());
+        bool clicks = true, childClicks = true;
+        wave.getInterceptsMouseClicks (clicks, childClicks);
+        EXPECT_FALSE (clicks || childClicks);
+    }
 }
 
 TEST_F (SynthPageTest, TabsSwitchTheViewAndLinkGreysLayerBWithoutCopying)
@@ -711,10 +732,17 @@ TEST_F (SampleDrop, DraggingShowsTheTextureViewAndItStaysAfterTheDragLeaves)
     }
     EXPECT_EQ (e.synthPage.view, 2);
     EXPECT_TRUE (e.synthPage.texture.isVisible());
+    EXPECT_TRUE (e.synthPage.textureDisplay->dropHighlight);
 
     e.fileDragExit (files);
+    EXPECT_FALSE (e.synthPage.textureDisplay->dropHighlight);
     EXPECT_EQ (e.currentPage, 1);
     EXPECT_EQ (e.synthPage.view, 2);
+
+    // A drop ends the highlight too.
+    e.fileDragEnter (files, 10, 10);
+    e.filesDropped (files, 10, 10);
+    EXPECT_FALSE (e.synthPage.textureDisplay->dropHighlight);
 }
 
 TEST_F (SampleDrop, DropLoadsTheFirstFileThatReads)

@@ -5,6 +5,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "processor/TextureLoading.h"
+#include "ui/controls/TextureDisplay.h"
 
 namespace
 {
@@ -26,10 +27,14 @@ void VeyraKestaEditor::fileDragEnter (const juce::StringArray&, int, int)
 {
     selectPage (1);
     synthPage.showView (2);
+    synthPage.textureDisplay->dropHighlight = true;
+    synthPage.textureDisplay->repaint();
 }
 
 void VeyraKestaEditor::fileDragExit (const juce::StringArray&)
 {
+    synthPage.textureDisplay->dropHighlight = false;
+    synthPage.textureDisplay->repaint();
 }
 
 void VeyraKestaEditor::filesDropped (const juce::StringArray& files, int, int)

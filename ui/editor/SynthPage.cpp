@@ -5,6 +5,8 @@
 #include "processor/TextureLoading.h"
 #include "ui/controls/Chip.h"
 #include "ui/controls/Knob.h"
+#include "ui/controls/TextureDisplay.h"
+#include "ui/controls/WaveDisplay.h"
 #include "ui/look/Skins.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -126,6 +128,8 @@ SynthPage::SynthPage (VeyraKestaProcessor& p) : processor (p)
     for (int layer = 0; layer < 2; ++layer)
         buildLayer (layer);
 
+    textureDisplay = std::make_unique<TextureDisplay> (processor);
+    texture.setBody (textureDisplay.get(), 900);
     addChildComponent (texture);
     addChildComponent (grains);
 
@@ -190,6 +194,10 @@ void SynthPage::buildLayer (int layer)
     l.ampEnv = std::make_unique<Section> ("AMP ENV " + letter);
     l.filterEnv = std::make_unique<Section> ("FILTER ENV " + letter);
 
+    // Clicks on the wave reach its section.
+    l.wave = std::make_unique<WaveDisplay> (processor, layer);
+    l.wave->setInterceptsMouseClicks (false, false);
+
     for (auto* section : { l.osc.get(), l.routing.get(), l.filter.get(), l.ampEnv.get(), l.filterEnv.get() })
         addChildComponent (section);
 
@@ -197,6 +205,7 @@ void SynthPage::buildLayer (int layer)
     l.osc->addPill (processor, row[rowSuper], "SUPER");
     if (layer == 1)
         l.osc->addSyncPill (processor, oscBSync);
+    l.osc->setBody (l.wave.get(), 150);
     addKnobs (*l.osc, processor, oscKnobs, [&row] (const KnobSpec& k) { return row[(size_t) k.row]; });
 
     l.routing->addTargetPill (processor, fx1Target, layer, "FX 1");
@@ -363,6 +372,7 @@ void SynthPage::resized()
         l.filterEnv->setBounds (envBand);
     }
 
+    texture.setBody (textureDisplay.get(), getWidth() - 16);
     texture.setBounds (0, 46, getWidth(), 190);
     grains.setBounds (0, 248, getWidth(), 140);
     loadKey.setBounds (106, 10, 60, 22);

@@ -12,6 +12,9 @@ class VeyraKestaProcessor;
 
 namespace veyra::kesta::ui
 {
+class TextureDisplay;
+class WaveDisplay;
+
 // The status line text for a texture file that did not load: "TEXTURE  |  "
 // and why (not found, not a file, no decoder for its kind, or not readable
 // as a sound).
@@ -66,6 +69,7 @@ public:
     struct Layer
     {
         std::unique_ptr<Section> osc, routing, filter, ampEnv, filterEnv;
+        std::unique_ptr<WaveDisplay> wave; // the OSC section's body
     };
 
     VeyraKestaProcessor& processor;
@@ -74,6 +78,7 @@ public:
     std::array<Layer, 2> layers;
     Section texture { "TEXTURE" };
     Section grains { "GRAINS" };
+    std::unique_ptr<TextureDisplay> textureDisplay; // the TEXTURE section's body; the editor lights it during a drag
     juce::TextButton loadKey { "LOAD" };
     juce::TextButton clearKey { "CLEAR" };
     std::unique_ptr<juce::FileChooser> chooser;
