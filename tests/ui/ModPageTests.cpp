@@ -333,7 +333,7 @@ TEST_F (WindowModPage, AmountSliderShowsItsValueBubbleAndLeavesRightClicksToTheL
     release (amount, centre + juce::Point<float> (20.0f, 0.0f));
     settle();
 
-    // A right-button drag: no change, no transaction (the learn menu takes it).
+    // A right-button drag changes nothing and opens no transaction.
     const float value = plainValue (*processor, amountOf (3));
     const int presses = e.gestureCounter;
     drag (amount, centre, centre - juce::Point<float> (60.0f, 0.0f), 4, juce::ModifierKeys::rightButtonModifier);
@@ -341,5 +341,24 @@ TEST_F (WindowModPage, AmountSliderShowsItsValueBubbleAndLeavesRightClicksToTheL
     EXPECT_EQ (plainValue (*processor, amountOf (3)), value);
     EXPECT_EQ (e.gestureCounter, presses);
     juce::PopupMenu::dismissAllActiveMenus();
-    pump (50);
+    settle();
+
+    // A right-click opens the MIDI learn menu of the amount, and of the
+    // chips' own parameters.
+    auto& row = e.modPage.rows[6];
+    const std::pair<juce::Component*, int> targets[] = {
+        { &amount, amountOf (3) },
+        { row.source.get(), ParamIndex::mod1Src + 18 },
+        { row.destination.get(), ParamIndex::mod1Src + 19 },
+    };
+    for (const auto& [control, target] : targets)
+    {
+        SCOPED_TRACE (target);
+        click (*control, juce::ModifierKeys::rightButtonModifier);
+        clickMenuItem (1); // below the header: MIDI LEARN
+        EXPECT_EQ (processor->midiMap->learnTarget.load(), target);
+        EXPECT_EQ (e.gestureCounter, presses);
+        settle();
+    }
+    processor->midiMap->learnTarget = -1;
 }
