@@ -182,5 +182,43 @@ struct WindowTest : public EditorTest
 
     bool key (const juce::KeyPress& k) { return peer().handleKeyPress (k); }
 
+    // The popup menu window on screen, if one is open.
+    static juce::Component* shownMenu()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (auto* c = desktop.getComponent (i); c->getName() == "menu" && c->isVisible())
+                return c;
+        return nullptr;
+    }
+
+    // Clicks item n (counting section headers) of the open menu through the
+    // menu window's own peer.
+    void clickMenuItem (int n)
+    {
+        auto* menu = shownMenu();
+        ASSERT_NE (menu, nullptr);
+        ASSERT_LT (n, menu->getNumChildComponents());
+        auto* item = menu->getChildComponent (n);
+        auto& menuPeer = *menu->getPeer();
+        const auto at = menuPeer.getComponent().getLocalPoint (item, item->getLocalBounds().getCentre().toFloat());
+
+        auto send = [&] (juce::ModifierKeys mods)
+        {
+            // As the X peer does for every event: the button state first.
+            juce::ModifierKeys::currentModifiers = mods;
+            menuPeer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                       juce::MouseInputSource::defaultPressure, 0.0f, nextTime());
+        };
+
+        editortest::pump (300); // a menu ignores releases in its first 250 ms
+        send ({});
+        editortest::pump (60);
+        send (juce::ModifierKeys::leftButtonModifier);
+        editortest::pump (60);
+        send ({});
+        editortest::pump (100);
+    }
+
     juce::int64 eventTime = juce::Time::currentTimeMillis();
 };

@@ -16,16 +16,6 @@ using namespace veyra::kesta::ui;
 
 namespace
 {
-// The popup menu window on screen, if one is open.
-juce::Component* shownMenu()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = desktop.getNumComponents(); --i >= 0;)
-        if (auto* c = desktop.getComponent (i); c->getName() == "menu" && c->isVisible())
-            return c;
-    return nullptr;
-}
-
 juce::String valueText (VeyraKestaProcessor& p, int index, float plain)
 {
     auto* param = p.parameters[(size_t) index];
@@ -95,34 +85,6 @@ struct WindowGestures : public WindowTest
             setPlainValue (*processor, index, value);
         flushedUndo (*processor);
         settle();
-    }
-
-    // Clicks item n (counting section headers) of the open menu through the
-    // menu window's own peer.
-    void clickMenuItem (int n)
-    {
-        auto* menu = shownMenu();
-        ASSERT_NE (menu, nullptr);
-        ASSERT_LT (n, menu->getNumChildComponents());
-        auto* item = menu->getChildComponent (n);
-        auto& menuPeer = *menu->getPeer();
-        const auto at = menuPeer.getComponent().getLocalPoint (item, item->getLocalBounds().getCentre().toFloat());
-
-        auto send = [&] (juce::ModifierKeys mods)
-        {
-            // As the X peer does for every event: the button state first.
-            juce::ModifierKeys::currentModifiers = mods;
-            menuPeer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
-                                       juce::MouseInputSource::defaultPressure, 0.0f, nextTime());
-        };
-
-        pump (300); // a menu ignores releases in its first 250 ms
-        send ({});
-        pump (60);
-        send (juce::ModifierKeys::leftButtonModifier);
-        pump (60);
-        send ({});
-        pump (100);
     }
 
     // A click with a key held, as the keyboard state reports it to JUCE.

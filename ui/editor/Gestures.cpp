@@ -115,13 +115,18 @@ bool VeyraKestaEditor::keyPressed (const juce::KeyPress& key)
     if (! undo && ! redo)
         return false;
 
+    stepHistory (redo);
+    return true;
+}
+
+void VeyraKestaEditor::stepHistory (bool forward)
+{
     // Changes the value-tree state has not written yet belong to the step
-    // before the shortcut; writing them first keeps them out of the redo.
+    // before this one; writing them first keeps them out of the redo.
     const std::lock_guard<std::recursive_mutex> lock (processorRef.messageLock);
     processorRef.valueTreeState.copyState();
-    if (undo)
-        processorRef.undoManager.undo();
-    else
+    if (forward)
         processorRef.undoManager.redo();
-    return true;
+    else
+        processorRef.undoManager.undo();
 }

@@ -93,16 +93,8 @@ VeyraKestaEditor::VeyraKestaEditor (VeyraKestaProcessor& p)
     midiKey.onClick = [this] { showMidiLinks(); };
     skinKey.onClick = [this] { showViewMenu(); };
     randomKey.onClick = [this] { toggleRandomDock(); };
-    undoKey.onClick = [this]
-    {
-        const std::lock_guard<std::recursive_mutex> lock (processorRef.messageLock);
-        processorRef.undoManager.undo();
-    };
-    redoKey.onClick = [this]
-    {
-        const std::lock_guard<std::recursive_mutex> lock (processorRef.messageLock);
-        processorRef.undoManager.redo();
-    };
+    undoKey.onClick = [this] { stepHistory (false); };
+    redoKey.onClick = [this] { stepHistory (true); };
     historyKey.onClick = [this] { toggleHistory(); };
     resetKey.onClick = [this] { toggleResetPanel(); };
 

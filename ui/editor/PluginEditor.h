@@ -72,6 +72,9 @@ public:
     void layoutContent();
 
     void nameGestureStep();
+    // Undo (or redo, forward) one step, as the UNDO and REDO keys and the
+    // shortcuts do.
+    void stepHistory (bool forward);
     void showMidiLinks();
     void showPresetMenu();
     void savePreset();

@@ -1,0 +1,249 @@
+// In a real window, through the window's peer: the preset box, SAVE and the
+// MIDI key open their menus and dialog; right-clicks learn MIDI for keys and
+// controls; the HISTORY panel lists gestures and agrees with UNDO, REDO and
+// the shortcuts.
+#include "EditorFixture.h"
+
+#include "processor/Material.h"
+#include "ui/controls/Chip.h"
+#include "ui/controls/Knob.h"
+#include "ui/controls/Section.h"
+
+using namespace editortest;
+
+namespace
+{
+juce::FileChooserDialogBox* openSaveDialog()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
+            if (box->isVisible())
+                return box;
+    return nullptr;
+}
+} // namespace
+
+struct WindowMenus : public WindowTest
+{
+    std::unique_ptr<veyra::kesta::ui::Section> section;
+    veyra::kesta::ui::Knob* knob = nullptr;
+    juce::Component* pill = nullptr;
+    juce::Component* chip = nullptr;
+
+    // A section with a knob, a pill and a chip on the PAD page.
+    VeyraKestaEditor& openWithControls()
+    {
+        auto& e = openWindow();
+        section = std::make_unique<veyra::kesta::ui::Section> ("TEST");
+        knob = section->addKnob (*processor, ParamIndex::filterCutoff, "CUTOFF");
+        section->addPill (*processor, ParamIndex::echoPingPong, "PING PONG");
+        chip = section->addChip (*processor, ParamIndex::fx1Type);
+        chip->setSize (124, 22);
+        for (auto& item : section->header)
+            if (item != nullptr && (int) item->getProperties()["midiTarget"] == ParamIndex::echoPingPong)
+                pill = item.get();
+        e.padPage.addAndMakeVisible (*section);
+        section->setBounds (0, 0, 600, 170);
+        settle();
+        return e;
+    }
+
+    // Lets timers and delayed naming run out, and moves the event clock on
+    // so that the next press never counts as part of a double-click.
+    void settle()
+    {
+        pump (400);
+        eventTime += 2000;
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        pump (50);
+        section.reset();
+        WindowTest::TearDown();
+    }
+};
+
+TEST_F (WindowMenus, HeaderKeysOpenTheirMenusAndTheSaveDialog)
+{
+    auto& e = openWindow();
+
+    for (juce::Component* key : { (juce::Component*) &e.presetBox, (juce::Component*) &e.midiKey })
+    {
+        click (*key);
+        pump (200);
+        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << key->getName();
+        pump (100);
+    }
+
+    click (e.saveKey);
+    pump (300);
+    ASSERT_NE (e.fileChooser, nullptr);
+    EXPECT_NE (openSaveDialog(), nullptr);
+    EXPECT_TRUE (VeyraKestaProcessor::presetsFolder().isDirectory());
+
+    // Closing the editor with the dialog open takes the dialog with it.
+    editor.reset();
+    pump (100);
+    EXPECT_EQ (openSaveDialog(), nullptr);
+}
+
+TEST_F (WindowMenus, RightClickLearnsForKeysAndControlsAndTheNextControllerIsTaken)
+{
+    auto& p = *processor;
+    auto& e = openWithControls();
+    ASSERT_NE (pill, nullptr);
+    auto& map = *p.midiMap;
+    p.prepareToPlay (48000.0, 256);
+
+    struct Case
+    {
+        juce::Component* component;
+        int target; // -1: no menu opens
+    };
+    const Case cases[] = {
+        { &e.randomKey, midiActionBase + midiActionRandom },
+        { &e.nextPresetKey, midiActionBase + midiActionNextPreset },
+        { &e.prevPresetKey, midiActionBase + midiActionPreviousPreset },
+        { &e.undoKey, -1 },
+        { &e.historyKey, -1 },
+        { &knob->slider, ParamIndex::filterCutoff },
+        { pill, ParamIndex::echoPingPong },
+        { chip, ParamIndex::fx1Type },
+    };
+
+    flushedUndo (p).clearUndoHistory();
+    const auto values = p.currentParameterValues();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.target);
+        const int presses = e.gestureCounter;
+        click (*c.component, juce::ModifierKeys::rightButtonModifier);
+        if (c.target < 0)
+        {
+            pump (300);
+            EXPECT_EQ (shownMenu(), nullptr);
+            continue;
+        }
+
+        clickMenuItem (1); // below the header: MIDI LEARN
+        EXPECT_EQ (map.learnTarget.load(), c.target);
+        EXPECT_EQ (e.statusText, "MIDI LEARN  |  " + midiTargetName (c.target) + "  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER");
+        EXPECT_EQ (e.gestureCounter, presses); // no undo transaction opened
+        settle();
+    }
+
+    // No key ran its operation and no control moved.
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_EQ (e.randomDock, nullptr);
+    EXPECT_EQ (e.historyPanel, nullptr);
+    EXPECT_EQ (p.currentParameterValues(), values);
+    EXPECT_EQ (flushedUndo (p).getNumActionsInCurrentTransaction(), 0);
+
+    // The chip's learn, armed last, takes the next controller.
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (3, 40, 90), 7);
+    p.processBlock (buffer, midi);
+    EXPECT_EQ (map.learnTarget.load(), -1);
+    EXPECT_EQ (map.links[(size_t) (2 * 128 + 40)].load(), ParamIndex::fx1Type + 1);
+    settle(); // the processor's timer writes the map file and reports
+    EXPECT_TRUE (map.mapFile().loadFileAsString().contains ("channel=\"3\" cc=\"40\""));
+    EXPECT_TRUE (e.statusText.startsWith ("MIDI  |  " + midiTargetName (ParamIndex::fx1Type)));
+
+    // Its right-click menu now offers to forget it.
+    click (*chip, juce::ModifierKeys::rightButtonModifier);
+    clickMenuItem (2);
+    EXPECT_EQ (map.links[(size_t) (2 * 128 + 40)].load(), 0);
+    EXPECT_EQ (e.statusText, "MIDI  |  " + midiTargetName (ParamIndex::fx1Type) + "  |  FORGOTTEN");
+    EXPECT_FALSE (map.mapFile().loadFileAsString().contains ("cc=\"40\""));
+    p.releaseResources();
+}
+
+TEST_F (WindowMenus, HistoryListsGesturesAndAgreesWithKeysAndShortcuts)
+{
+    auto& p = *processor;
+    auto& e = openWithControls();
+    auto& dial = knob->slider;
+    const auto centre = dial.getLocalBounds().toFloat().getCentre();
+    flushedUndo (p).clearUndoHistory();
+
+    // Three gestures; the values after each.
+    std::vector<ParameterSnapshot> states { p.currentParameterValues() };
+    drag (dial, centre, centre + juce::Point<float> (0.0f, -30.0f));
+    settle();
+    states.push_back (p.currentParameterValues());
+    click (*pill);
+    settle();
+    states.push_back (p.currentParameterValues());
+    drag (dial, centre, centre + juce::Point<float> (0.0f, 50.0f));
+    settle();
+    states.push_back (p.currentParameterValues());
+    ASSERT_NE (states[1], states[0]);
+    ASSERT_NE (states[2], states[1]);
+    ASSERT_NE (states[3], states[2]);
+
+    click (e.historyKey);
+    settle();
+    ASSERT_NE (e.historyPanel, nullptr);
+    auto& panel = *e.historyPanel;
+
+    // Newest first, named after what each gesture moved, with the time.
+    const auto names = flushedUndo (p).getUndoDescriptions();
+    ASSERT_EQ (names.size(), 3);
+    ASSERT_EQ (panel.getNumRows(), 4);
+    for (int row = 0; row < 3; ++row)
+    {
+        EXPECT_EQ (panel.rowAt (row).label, transactionLabel (names[row]));
+        EXPECT_EQ (panel.rowAt (row).time.length(), 8);
+    }
+    const auto cutoffName = parameterTable()[(size_t) ParamIndex::filterCutoff].name;
+    const auto pingPongName = parameterTable()[(size_t) ParamIndex::echoPingPong].name;
+    EXPECT_TRUE (panel.rowAt (0).label.startsWith (cutoffName + "  "));
+    EXPECT_TRUE (panel.rowAt (1).label.startsWith (pingPongName + "  "));
+    EXPECT_TRUE (panel.rowAt (2).label.startsWith (cutoffName + "  "));
+    EXPECT_TRUE (panel.rowAt (0).now);
+
+    // Each way of moving through the history lands exactly on a step, and the
+    // panel shows it as NOW.
+    const auto rowHeight = 24.0f;
+    struct Move
+    {
+        const char* what;
+        std::function<void()> act;
+        size_t state;
+        const char* status; // the keys say nothing
+    };
+    const Move moves[] = {
+        { "click the first step", [&] { click (panel.list, { 100.0f, 2 * rowHeight + 12.0f }); }, 1, "UNDO  |  BACK 2 STEPS" },
+        { "Ctrl+Shift+Z", [&] { key (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0)); }, 2, "" },
+        { "UNDO key", [&] { click (e.undoKey); }, 1, "" },
+        { "Ctrl+Y", [&] { key (juce::KeyPress ('y', juce::ModifierKeys::ctrlModifier, 0)); }, 2, "" },
+        { "REDO key", [&] { click (e.redoKey); }, 3, "" },
+        { "REDO key with nothing to redo", [&] { click (e.redoKey); }, 3, "" },
+        { "Ctrl+Z", [&] { key (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)); }, 2, "" },
+        { "click OPENED", [&] { click (panel.list, { 100.0f, 3 * rowHeight + 12.0f }); }, 0, "UNDO  |  BACK 2 STEPS" },
+        { "click the newest step", [&] { click (panel.list, { 100.0f, 12.0f }); }, 3, "REDO  |  FORWARD 3 STEPS" },
+        { "click NOW", [&] { click (panel.list, { 100.0f, 12.0f }); }, 3, "" },
+    };
+    for (const auto& m : moves)
+    {
+        SCOPED_TRACE (m.what);
+        e.setStatus ({});
+        m.act();
+        settle();
+        EXPECT_EQ (e.statusText, m.status);
+        EXPECT_EQ (p.currentParameterValues(), states[m.state]);
+        EXPECT_EQ (panel.getNumRows(), 4);
+        EXPECT_TRUE (panel.rowAt (3 - (int) m.state).now);
+        EXPECT_EQ (flushedUndo (p).getUndoDescriptions().size(), (int) m.state);
+    }
+
+    // ESC with the list focused closes the panel.
+    EXPECT_TRUE (key (juce::KeyPress (juce::KeyPress::escapeKey)));
+    settle();
+    EXPECT_EQ (e.historyPanel, nullptr);
+    EXPECT_FALSE (e.historyKey.getToggleState());
+}
