@@ -5,8 +5,6 @@
 
 #include "processor/Material.h"
 
-#include <algorithm>
-
 using namespace editortest;
 using namespace veyra::kesta::ui;
 using pagecheck::Kind;
@@ -63,54 +61,23 @@ using OrbitPageTest = EditorTest;
 TEST_F (OrbitPageTest, EveryOrbitParameterHasItsControlInItsSectionBoundBothWays)
 {
     auto& page = openEditor().orbitPage;
+    auto* orbit = &page.orbitSection;
+    auto* notes = &page.notesSection;
 
-    struct Row
-    {
-        int param;
-        Kind kind;
-        Section* section;
-        const char* caption; // knobs and pills
-        const char* style;   // pills
-    };
-    const Row rows[] = {
-        { ParamIndex::orbitRun, Kind::pill, &page.orbitSection, "RUN", "acid" },
-        { ParamIndex::orbitRate, Kind::chip, &page.orbitSection, "", nullptr },
-        { ParamIndex::orbitBeams, Kind::knob, &page.orbitSection, "BEAMS", nullptr },
-        { ParamIndex::orbitGate, Kind::knob, &page.orbitSection, "GATE", nullptr },
-        { ParamIndex::orbitSwing, Kind::knob, &page.orbitSection, "SWING", nullptr },
-        { ParamIndex::orbitGravity, Kind::knob, &page.orbitSection, "GRAVITY", nullptr },
-        { ParamIndex::orbitVelocity, Kind::knob, &page.orbitSection, "VELOCITY", nullptr },
-        { ParamIndex::orbitSource, Kind::segmented, &page.notesSection, "", nullptr },
-        { ParamIndex::orbitLatch, Kind::pill, &page.notesSection, "LATCH", "pill" },
-        { ParamIndex::orbitRoot, Kind::chip, &page.notesSection, "", nullptr },
-        { ParamIndex::orbitScale, Kind::chip, &page.notesSection, "", nullptr },
-        { ParamIndex::orbitOctave, Kind::knob, &page.notesSection, "OCTAVE", nullptr },
-    };
-
-    std::vector<int> expected;
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE (parameterTable()[(size_t) row.param].id);
-        expected.push_back (row.param);
-
-        const auto controls = pagecheck::controlsBoundTo (page, row.param);
-        ASSERT_EQ (controls.size(), 1u);
-        auto& control = *controls.front();
-        EXPECT_STREQ (pagecheck::kindName (pagecheck::kindOf (control)), pagecheck::kindName (row.kind));
-        EXPECT_EQ (pagecheck::captionOf (control), row.caption);
-        EXPECT_EQ (control.getParentComponent(), row.section);
-        for (auto* c = &control; c != &page; c = c->getParentComponent())
-            EXPECT_TRUE (c->isVisible()) << c->getName();
-        if (row.style != nullptr)
-        {
-            EXPECT_EQ (control.getProperties()["style"].toString(), row.style);
-        }
-
-        pagecheck::expectBoundBothWays (*processor, control, row.param);
-    }
-
-    std::sort (expected.begin(), expected.end());
-    EXPECT_EQ (pagecheck::boundParameters (page), expected);
+    pagecheck::expectPageControls (*processor, page, {
+        { ParamIndex::orbitRun, Kind::pill, orbit, "RUN", "acid" },
+        { ParamIndex::orbitRate, Kind::chip, orbit },
+        { ParamIndex::orbitBeams, Kind::knob, orbit, "BEAMS" },
+        { ParamIndex::orbitGate, Kind::knob, orbit, "GATE" },
+        { ParamIndex::orbitSwing, Kind::knob, orbit, "SWING" },
+        { ParamIndex::orbitGravity, Kind::knob, orbit, "GRAVITY" },
+        { ParamIndex::orbitVelocity, Kind::knob, orbit, "VELOCITY" },
+        { ParamIndex::orbitSource, Kind::segmented, notes },
+        { ParamIndex::orbitLatch, Kind::pill, notes, "LATCH", "pill" },
+        { ParamIndex::orbitRoot, Kind::chip, notes },
+        { ParamIndex::orbitScale, Kind::chip, notes },
+        { ParamIndex::orbitOctave, Kind::knob, notes, "OCTAVE" },
+    });
     EXPECT_TRUE (pagecheck::boundParameters (page.systemSection).empty());
 }
 

@@ -49,51 +49,21 @@ TEST_F (PadPageTest, EveryPadParameterHasItsControlBoundBothWays)
 {
     auto& page = openEditor().padPage;
 
-    struct Row
-    {
-        int param;
-        Kind kind;
-        const char* caption;
-        const char* style; // pills only
-    };
-    const Row rows[] = {
-        { ParamIndex::macroBloom, Kind::knob, "BLOOM", nullptr },
-        { ParamIndex::macroEvolve, Kind::knob, "EVOLVE", nullptr },
-        { ParamIndex::macroWidth, Kind::knob, "WIDTH", nullptr },
-        { ParamIndex::macroTone, Kind::knob, "TONE", nullptr },
-        { ParamIndex::macroGrit, Kind::knob, "GRIT", nullptr },
-        { ParamIndex::macroAir, Kind::knob, "AIR", nullptr },
-        { ParamIndex::padHold, Kind::pill, "HOLD", "pill" },
-        { ParamIndex::padFreeze, Kind::pill, "FREEZE", "acid" },
-        { ParamIndex::padChord, Kind::pill, "CHORD", "pill" },
-    };
+    // The macros and pills sit on the page itself.
+    pagecheck::expectPageControls (*processor, page, {
+        { ParamIndex::macroBloom, Kind::knob, &page, "BLOOM" },
+        { ParamIndex::macroEvolve, Kind::knob, &page, "EVOLVE" },
+        { ParamIndex::macroWidth, Kind::knob, &page, "WIDTH" },
+        { ParamIndex::macroTone, Kind::knob, &page, "TONE" },
+        { ParamIndex::macroGrit, Kind::knob, &page, "GRIT" },
+        { ParamIndex::macroAir, Kind::knob, &page, "AIR" },
+        { ParamIndex::padHold, Kind::pill, &page, "HOLD", "pill" },
+        { ParamIndex::padFreeze, Kind::pill, &page, "FREEZE", "acid" },
+        { ParamIndex::padChord, Kind::pill, &page, "CHORD", "pill" },
+    });
 
-    std::vector<int> expected;
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE (parameterTable()[(size_t) row.param].id);
-        expected.push_back (row.param);
-
-        const auto controls = pagecheck::controlsBoundTo (page, row.param);
-        ASSERT_EQ (controls.size(), 1u);
-        auto& control = *controls.front();
-        EXPECT_STREQ (pagecheck::kindName (pagecheck::kindOf (control)), pagecheck::kindName (row.kind));
-        EXPECT_EQ (pagecheck::captionOf (control), row.caption);
-        EXPECT_EQ (control.getParentComponent(), &page); // the macros and pills sit on the page itself
-        EXPECT_TRUE (control.isVisible());
-        if (row.kind == Kind::knob)
-        {
-            EXPECT_TRUE (dynamic_cast<Knob&> (control).large);
-        }
-        if (row.style != nullptr)
-        {
-            EXPECT_EQ (control.getProperties()["style"].toString(), row.style);
-        }
-
-        pagecheck::expectBoundBothWays (*processor, control, row.param);
-    }
-
-    EXPECT_EQ (pagecheck::boundParameters (page), expected);
+    for (const auto& knob : page.macroKnobs)
+        EXPECT_TRUE (knob->large);
 }
 
 TEST_F (PadPageTest, ControlsSitAtTheirFixedPlaces)

@@ -9,6 +9,7 @@
 #include "ui/controls/Knob.h"
 #include "ui/controls/Pill.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -152,5 +153,46 @@ inline void expectBoundBothWays (VeyraKestaProcessor& p, juce::Component& contro
     editortest::setPlainValue (p, param, second);
     editortest::pump (5);
     EXPECT_NEAR (shownValue (control), second, tolerance) << "parameter to control";
+}
+
+// What a page gives a parameter: the kind of control, the component it sits
+// in, its own caption (knobs and pills) and its "style" (pills).
+struct ControlRow
+{
+    int param;
+    Kind kind;
+    juce::Component* parent;
+    const char* caption = "";
+    const char* style = nullptr;
+};
+
+// Each row's parameter has exactly one control on the page, as the row
+// says, visible and bound both ways; and the page binds no other parameter.
+inline void expectPageControls (VeyraKestaProcessor& p, juce::Component& page, const std::vector<ControlRow>& rows)
+{
+    std::vector<int> expected;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (parameterTable()[(size_t) row.param].id);
+        expected.push_back (row.param);
+
+        const auto controls = controlsBoundTo (page, row.param);
+        ASSERT_EQ (controls.size(), 1u);
+        auto& control = *controls.front();
+        EXPECT_STREQ (kindName (kindOf (control)), kindName (row.kind));
+        EXPECT_EQ (captionOf (control), row.caption);
+        EXPECT_EQ (control.getParentComponent(), row.parent);
+        for (auto* c = &control; c != &page; c = c->getParentComponent())
+            EXPECT_TRUE (c->isVisible()) << c->getName();
+        if (row.style != nullptr)
+        {
+            EXPECT_EQ (control.getProperties()["style"].toString(), row.style);
+        }
+
+        expectBoundBothWays (p, control, row.param);
+    }
+
+    std::sort (expected.begin(), expected.end());
+    EXPECT_EQ (boundParameters (page), expected);
 }
 } // namespace pagecheck
