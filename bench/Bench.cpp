@@ -3,6 +3,7 @@
 // Run by hand: build/bench/veyra_bench
 #include <juce_events/juce_events.h>
 
+#include "BenchSupport.h"
 #include "processor/PluginProcessor.h"
 
 #include <algorithm>
@@ -21,20 +22,8 @@ constexpr int blockSize = 512;
 
 using Settings = std::vector<std::pair<int, float>>;
 
-// CPU time of this thread, in seconds: the load figure does not count the
-// time other processes take from this core.
-double threadCpuSeconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
-}
-
-void setPlain (VeyraKestaProcessor& p, int index, float value)
-{
-    auto* param = p.parameters[(size_t) index];
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
-}
+using bench::setPlain;
+using bench::threadCpuSeconds;
 
 struct Scenario
 {

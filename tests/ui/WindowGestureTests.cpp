@@ -1,13 +1,16 @@
 // Mouse gestures and shortcuts in a real window: every gesture on a control
 // is one undo step named after what it changed; undo and redo move every
 // value back and forth exactly.
-#include "EditorFixture.h"
+#include "DisplayFixture.h"
 
 #include "processor/Material.h"
 #include "ui/controls/Chip.h"
 #include "ui/controls/Knob.h"
+#include "ui/controls/Orrery.h"
 #include "ui/controls/Pill.h"
 #include "ui/controls/Section.h"
+#include "ui/controls/TextureDisplay.h"
+#include "ui/controls/XYPad.h"
 
 #include <functional>
 
@@ -60,12 +63,33 @@ struct WindowGestures : public WindowTest
         return e;
     }
 
+    // The displays with parameter gestures, each on a page of its own: the
+    // XY pad on MOD, the texture display (with a sample) on SYNTH.
+    std::unique_ptr<XyPad> pad;
+    std::unique_ptr<TextureDisplay> texture;
+
+    void placeDisplays()
+    {
+        auto& e = *editor;
+        pad = std::make_unique<XyPad> (*processor);
+        e.modPage.addAndMakeVisible (*pad);
+        pad->setBounds (displaytest::xyPadBounds());
+
+        texture = std::make_unique<TextureDisplay> (*processor);
+        e.synthPage.addAndMakeVisible (*texture);
+        texture->setBounds (displaytest::textureBounds());
+        ASSERT_TRUE (processor->loadTextureFile (displaytest::writeWav ("Gesture.wav", 4800, [] (int i) { return std::sin (0.01f * (float) i); })));
+        settle();
+    }
+
     void TearDown() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
         pump (50);
         filter.reset();
         fx.reset();
+        pad.reset();
+        texture.reset();
         WindowTest::TearDown();
     }
 
@@ -100,7 +124,8 @@ struct WindowGestures : public WindowTest
 
 TEST_F (WindowGestures, EveryGestureIsOneNamedStepThatUndoAndRedoReplayExactly)
 {
-    openWithSections();
+    auto& e = openWithSections();
+    placeDisplays();
     auto& slider = cutoff->slider;
     const auto dialCentre = slider.getLocalBounds().toFloat().getCentre();
 
@@ -130,6 +155,12 @@ TEST_F (WindowGestures, EveryGestureIsOneNamedStepThatUndoAndRedoReplayExactly)
           { { ParamIndex::filterCutoff, 700.0f }, { ParamIndex::filterReso, 0.6f }, { ParamIndex::filterType, 4.0f } },
           [&] { click (*filter, { 300.0f, 165.0f }, juce::ModifierKeys::rightButtonModifier); clickMenuItem (1); },
           { ParamIndex::filterType, ParamIndex::filterCutoff, ParamIndex::filterReso }, "RESET  FILTER A" },
+        { "XY pad drag", {},
+          [&] { e.selectPage (2); drag (*pad, { 120.0f, 300.0f }, { 330.0f, 90.0f }); },
+          { ParamIndex::macroEvolve, ParamIndex::macroTone }, "EVOLVE + 1 MORE" },
+        { "POSITION drag", {},
+          [&] { e.selectPage (1); drag (*texture, { 300.0f, 60.0f }, { 700.0f, 40.0f }); },
+          { ParamIndex::texPosition }, {} },
     };
 
     for (const auto& c : cases)
@@ -171,6 +202,33 @@ TEST_F (WindowGestures, EveryGestureIsOneNamedStepThatUndoAndRedoReplayExactly)
         EXPECT_EQ (undoSteps(), steps + 1);
         EXPECT_EQ (transactionLabel (processor->undoManager.getUndoDescription()), expected);
     }
+}
+
+TEST_F (WindowGestures, PlanetEditsWriteThePlanetsAndMakeNoUndoStep)
+{
+    auto& e = openWithSections();
+    Orrery orrery (*processor);
+    e.orbitPage.addAndMakeVisible (orrery);
+    orrery.setBounds (displaytest::orreryBounds());
+    e.selectPage (4);
+    clearPlanets (processor->orbitState.planets);
+    setRecorded ({ { ParamIndex::filterReso, 0.4f } });
+    const int steps = undoSteps();
+    const auto values = processor->currentParameterValues();
+
+    const auto g = orrery.geometry();
+    auto at = [&] (int ring, float phase) { return g.pointAt (juce::MathConstants<float>::twoPi * phase / 64.0f, g.ringRadius (ring)); };
+    click (orrery, at (1, 12.0f));                    // add
+    settle();
+    drag (orrery, at (1, 12.0f), at (2, 40.0f), 6);   // move
+    settle();
+
+    const uint32_t moved = processor->orbitState.planets[0].load();
+    EXPECT_EQ (planetRateIndex (moved), 2);
+    EXPECT_EQ (planetPhase (moved), 40);
+    EXPECT_EQ (processor->currentParameterValues(), values);
+    EXPECT_EQ (undoSteps(), steps);
+    EXPECT_EQ (processor->undoManager.getNumActionsInCurrentTransaction(), 0);
 }
 
 TEST_F (WindowGestures, RightClicksOpenTheLearnMenuOnControlsAndATransactionElsewhere)

@@ -1,0 +1,95 @@
+// Pictures of the displays in place while notes play, to look at, not a
+// check: both skins at 100 and 175 %. Run with
+//   VEYRA_SNAPSHOT_DIR=/tmp/shots veyra_ui_tests --gtest_also_run_disabled_tests --gtest_filter='Snapshots.*Displays*'
+#include "DisplayFixture.h"
+
+#include "processor/OrbitGenerator.h"
+#include "ui/controls/OnScreenKeyboard.h"
+#include "ui/controls/Orrery.h"
+#include "ui/controls/TextureDisplay.h"
+#include "ui/controls/WaveDisplay.h"
+#include "ui/controls/XYPad.h"
+
+#include <cmath>
+
+using namespace editortest;
+using namespace displaytest;
+using namespace veyra::kesta::ui;
+
+using Snapshots = EditorTest;
+
+TEST_F (Snapshots, DISABLED_DisplaysWhilePlaying)
+{
+    auto& e = openEditor();
+    using namespace ParamIndex;
+    setPlainValue (*processor, texLevel, 1.0f);
+    setPlainValue (*processor, oscBOn, 1.0f);
+    setPlainValue (*processor, oscASuper, 1.0f);
+    setPlainValue (*processor, oscBShape, 0.92f);
+    setPlainValue (*processor, oscBPw, 0.3f);
+    setPlainValue (*processor, oscBRatio, 4.0f);
+    setPlainValue (*processor, oscBFm, 0.4f);
+    setPlainValue (*processor, orbitRun, 1.0f);
+    setPlainValue (*processor, orbitSource, 1.0f);
+    setPlainValue (*processor, orbitBeams, 3.0f);
+    setPlainValue (*processor, macroTone, 0.7f);
+    setPlainValue (*processor, macroEvolve, 0.35f);
+    setDefaultPlanets (processor->orbitState.planets, spiralLayout);
+    ASSERT_TRUE (processor->loadTextureFile (writeWav ("Night Rain.wav", 3 * 48000, [] (int i)
+    {
+        return std::sin ((float) i * 0.021f) * (0.2f + 0.8f * std::abs (std::sin ((float) i * 0.00005f)));
+    })));
+    processor->prepareToPlay (48000.0, 256);
+
+    XyPad pad (*processor);
+    Keyboard keyboard (processor->keyboardState);
+    WaveDisplay waveA (*processor, 0), waveB (*processor, 1);
+    TextureDisplay texture (*processor);
+    Orrery orrery (*processor);
+
+    e.padPage.addAndMakeVisible (pad);
+    e.padPage.addAndMakeVisible (keyboard);
+    pad.setBounds (xyPadBounds());
+    keyboard.setBounds (keyboardBounds());
+    keyboard.setAvailableRange (36, 96);
+    keyboard.setKeyWidth (952.0f / 36.0f);
+    e.synthPage.addAndMakeVisible (waveA);
+    e.synthPage.addAndMakeVisible (waveB);
+    e.synthPage.addAndMakeVisible (texture);
+    waveA.setBounds (waveBounds());
+    waveB.setBounds (waveBounds().translated (0, 182));
+    texture.setBounds (textureBounds().translated (0, 300));
+    e.orbitPage.addAndMakeVisible (orrery);
+    orrery.setBounds (orreryBounds());
+
+    juce::MidiBuffer chord;
+    for (const int note : { 48, 55, 60, 64 })
+        chord.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+    processor->keyboardState.noteOn (1, 67, 0.8f);
+    for (int round = 0; round < 30; ++round)
+    {
+        render (*processor, 6, 256, round == 0 ? chord : juce::MidiBuffer());
+        pad.timerCallback();
+        texture.timerCallback();
+        orrery.timerCallback();
+    }
+    waveA.timerCallback();
+    waveB.timerCallback();
+
+    const std::pair<int, const char*> pages[] = { { 0, "pad" }, { 1, "synth" }, { 4, "orbit" } };
+    for (const int skin : { 1, 0 })
+    {
+        e.setSkin (skin);
+        for (const auto& [page, name] : pages)
+        {
+            e.selectPage (page);
+            for (const int width : { 1000, 1750 })
+            {
+                e.setSize (width, width * 640 / 1000);
+                keepSnapshot (paintEditor(), juce::String ("displays-") + name + "-" + (skin == 0 ? "veyra" : "space") + "-"
+                                                 + juce::String (width / 10));
+            }
+        }
+    }
+    processor->releaseResources();
+}

@@ -1,0 +1,387 @@
+#include "ui/controls/Orrery.h"
+
+#include "processor/OrbitGenerator.h"
+#include "processor/PluginProcessor.h"
+#include "ui/look/Skins.h"
+
+#include <cmath>
+
+namespace veyra::kesta::ui
+{
+namespace
+{
+constexpr float planetReach = 15.0f;    // a press this close to a planet takes it
+constexpr float ringReachAdd = 16.0f;   // a press this close to a ring adds a planet there
+constexpr float ringReachDrag = 60.0f;  // a drag this close to a ring moves the planet onto it
+constexpr uint32_t removedPlanet = 0x01000000u;
+
+const char* const ringLabels[4] { "2 / BAR", "1.5", "1", "0.5" };
+const char* const pitchClassNames[12] { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+
+double frac (double x) noexcept { return x - std::floor (x); }
+
+uint32_t makeWord (uint32_t active, int ring, int step, int note) noexcept
+{
+    return active | ((uint32_t) ring << 24) | ((uint32_t) step << 8) | (uint32_t) note;
+}
+
+// The message thread's generator for the notes of new planets.
+juce::Random& planetNoteRandom()
+{
+    static juce::Random random;
+    return random;
+}
+} // namespace
+
+//==============================================================================
+juce::Point<float> OrreryGeometry::pointAt (float angle, float radius) const noexcept
+{
+    const auto c = centre();
+    return { c.x + radius * std::sin (angle), c.y - radius * std::cos (angle) };
+}
+
+double OrreryGeometry::lapFraction (uint32_t word) const noexcept
+{
+    return ringSpeeds[planetRateIndex (word)] * rateFactor * 0.25 * orbitPosition + planetPhase (word) / 64.0;
+}
+
+float OrreryGeometry::planetAngle (uint32_t word) const noexcept
+{
+    return (float) (juce::MathConstants<double>::twoPi * frac (lapFraction (word)));
+}
+
+juce::Point<float> OrreryGeometry::planetPoint (uint32_t word) const noexcept
+{
+    return pointAt (planetAngle (word), ringRadius (planetRateIndex (word)));
+}
+
+int OrreryGeometry::nearestRing (juce::Point<float> p, float limit) const noexcept
+{
+    const float d = p.getDistanceFrom (centre());
+    int ring = -1;
+    float best = limit;
+    for (int k = 0; k < 4; ++k)
+    {
+        const float distance = std::abs (d - ringRadius (k));
+        if (distance < best)
+        {
+            best = distance;
+            ring = k;
+        }
+    }
+    return ring;
+}
+
+int OrreryGeometry::angleToStep (juce::Point<float> p, int ring, bool fine) const noexcept
+{
+    const double t = std::atan2 ((double) p.x - width * 0.5, height * 0.5 - (double) p.y) / juce::MathConstants<double>::twoPi;
+    const double v = ringSpeeds[juce::jlimit (0, 3, ring)] * rateFactor * -0.25 * orbitPosition + t;
+    const long s = std::lround (frac (v) * 64.0);
+    if (fine)
+        return (int) (s & 63);
+    return (int) ((std::lround ((double) s * 0.25) * 4) & 63);
+}
+
+int OrreryGeometry::planetUnder (const std::array<uint32_t, 16>& words, juce::Point<float> p) const noexcept
+{
+    for (int slot = 0; slot < 16; ++slot)
+        if (planetIsActive (words[(size_t) slot]) && planetPoint (words[(size_t) slot]).getDistanceFrom (p) < planetReach)
+            return slot;
+    return -1;
+}
+
+juce::String planetLabel (uint32_t word, int source, int root, int scale, int octave)
+{
+    const int step = planetNoteStep (word);
+    if (source != 1)
+        return juce::String (step + 1);
+
+    const auto& row = orbitScales[juce::jlimit (0, 11, scale)];
+    const int note = row.offsets[step % row.count] + root
+                     + 12 * (step / row.count + octave + planetOctaves[planetRateIndex (word)]) + 48;
+    if (note < 0 || note > 127)
+        return {};
+    return pitchClassNames[note % 12];
+}
+
+//==============================================================================
+Orrery::Orrery (VeyraKestaProcessor& p) : processor (p)
+{
+    startTimer (16);
+}
+
+Orrery::~Orrery() = default;
+
+int Orrery::readChoice (int index, bool rounded) const
+{
+    auto* param = processor.parameters[(size_t) index];
+    const float plain = param->convertFrom0to1 (param->getValue());
+    return rounded ? (int) std::lround (plain) : (int) plain;
+}
+
+OrreryGeometry Orrery::geometry() const
+{
+    OrreryGeometry g;
+    g.width = (float) getWidth();
+    g.height = (float) getHeight();
+    g.orbitPosition = orbitPosition;
+    g.rateFactor = orbitRateFactors[juce::jlimit (0, 4, readChoice (ParamIndex::orbitRate, false))];
+    return g;
+}
+
+std::array<uint32_t, 16> Orrery::loadWords() const
+{
+    std::array<uint32_t, 16> words {};
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = processor.orbitState.planets[i].load();
+    return words;
+}
+
+juce::Point<float> Orrery::planetPosition (int slot) const
+{
+    return geometry().planetPoint (processor.orbitState.planets[(size_t) slot].load());
+}
+
+int Orrery::angleToStep (juce::Point<float> p, int ring, bool fine) const
+{
+    return geometry().angleToStep (p, ring, fine);
+}
+
+void Orrery::storeWord (int slot, uint32_t word)
+{
+    processor.orbitState.planets[(size_t) slot].exchange (word);
+}
+
+//==============================================================================
+void Orrery::timerCallback()
+{
+    orbitPosition = processor.orbitState.displayPosition.load();
+    const int beams = juce::jlimit (1, 4, readChoice (ParamIndex::orbitBeams, true));
+    const auto g = geometry();
+
+    for (int i = 0; i < 16; ++i)
+    {
+        const int hits = processor.orbitState.hitCounts[(size_t) i].load();
+        if (hits != lastHits[i])
+        {
+            lastHits[i] = hits;
+            planetFlash[i] = 1.0f;
+            const double lap = g.lapFraction (processor.orbitState.planets[(size_t) i].load());
+            beamFlash[std::lround (frac (lap) * beams) % beams] = 1.0f;
+        }
+        planetFlash[i] *= 0.88f;
+    }
+
+    for (auto& flash : beamFlash)
+        flash *= 0.85f;
+
+    const auto frame = currentFrame();
+    if (isShowing() && frame != paintedFrame)
+    {
+        paintedFrame = frame;
+        repaint();
+    }
+}
+
+bool Orrery::Frame::operator== (const Frame& other) const noexcept
+{
+    return orbitPosition == other.orbitPosition && words == other.words && settings == other.settings
+           && flashLevels == other.flashLevels && selected == other.selected;
+}
+
+Orrery::Frame Orrery::currentFrame() const
+{
+    Frame frame;
+    frame.orbitPosition = orbitPosition;
+    frame.words = loadWords();
+    frame.settings = { readChoice (ParamIndex::orbitBeams, true), readChoice (ParamIndex::orbitRun, true),
+                       readChoice (ParamIndex::orbitRate, false), readChoice (ParamIndex::orbitSource, false),
+                       readChoice (ParamIndex::orbitRoot, false), readChoice (ParamIndex::orbitScale, false),
+                       readChoice (ParamIndex::orbitOctave, true) };
+    for (int i = 0; i < 16; ++i)
+        frame.flashLevels[(size_t) i] = (int) (planetFlash[i] * 255.0f);
+    for (int i = 0; i < 4; ++i)
+        frame.flashLevels[(size_t) (16 + i)] = (int) (beamFlash[i] * 255.0f);
+    frame.selected = selected;
+    return frame;
+}
+
+//==============================================================================
+void Orrery::mouseDown (const juce::MouseEvent& e)
+{
+    dragged = false;
+    const auto g = geometry();
+    const auto words = loadWords();
+
+    const int hit = g.planetUnder (words, e.position);
+    if (hit >= 0)
+    {
+        selected = hit;
+        return;
+    }
+
+    selected = -1;
+    const int ring = g.nearestRing (e.position, ringReachAdd);
+    if (ring < 0)
+        return;
+
+    int slot = 0;
+    while (slot < 16 && planetIsActive (words[(size_t) slot]))
+        ++slot;
+
+    if (slot < 16)
+    {
+        const int step = g.angleToStep (e.position, ring, e.mods.isShiftDown());
+        const int note = planetNoteRandom().nextInt (8);
+        storeWord (slot, makeWord (planetActiveBit, ring, step, note));
+        selected = slot;
+        dragged = true;
+    }
+    repaint();
+}
+
+void Orrery::mouseDrag (const juce::MouseEvent& e)
+{
+    if (selected < 0 || e.getDistanceFromDragStart() < 3)
+        return;
+
+    // A planet is only moved where it can be seen.
+    if (! isShowing())
+    {
+        selected = -1;
+        return;
+    }
+
+    dragged = true;
+    const auto g = geometry();
+    const uint32_t word = processor.orbitState.planets[(size_t) selected].load();
+    int ring = g.nearestRing (e.position, ringReachDrag);
+    if (ring < 0)
+        ring = planetRateIndex (word);
+
+    const int step = g.angleToStep (e.position, ring, e.mods.isShiftDown());
+    storeWord (selected, makeWord (word & planetActiveBit, ring, step, planetNoteStep (word)));
+}
+
+void Orrery::mouseUp (const juce::MouseEvent&)
+{
+    if (selected >= 0 && ! dragged)
+    {
+        const uint32_t word = processor.orbitState.planets[(size_t) selected].load();
+        if (planetIsActive (word))
+            storeWord (selected, (word & ~0xFu) | (uint32_t) ((planetNoteStep (word) + 1) % 12));
+    }
+    selected = -1;
+}
+
+void Orrery::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    const int hit = geometry().planetUnder (loadWords(), e.position);
+    if (hit >= 0)
+        storeWord (hit, removedPlanet);
+}
+
+//==============================================================================
+void Orrery::paint (juce::Graphics& g)
+{
+    const auto& palette = currentPalette();
+    const auto geo = geometry();
+    const float w = geo.width, h = geo.height;
+    const auto c = geo.centre();
+    const int beams = juce::jlimit (1, 4, readChoice (ParamIndex::orbitBeams, true));
+    const bool running = processor.parameters[ParamIndex::orbitRun]->getValue() >= 0.5f;
+    constexpr float twoPi = juce::MathConstants<float>::twoPi;
+
+    paintPanel (g, { 0.0f, 0.0f, w, h }, 12.0f, {});
+
+    // Beams, the first straight up.
+    for (int i = 0; i < beams; ++i)
+    {
+        const float flash = beamFlash[i];
+        const juce::Line<float> beam (c, geo.pointAt (twoPi * (float) i / (float) beams, geo.beamLength()));
+        g.setColour (palette.accent.withAlpha (0.08f + 0.25f * flash));
+        g.drawLine (beam, 9.0f + 6.0f * flash);
+        g.setColour (palette.accent.withAlpha (0.55f + 0.45f * flash));
+        g.drawLine (beam, 1.5f);
+    }
+
+    // Rings with their sixteen dots and labels.
+    g.setFont (uiFont (11.0f));
+    for (int k = 0; k < 4; ++k)
+    {
+        const float r = geo.ringRadius (k);
+        g.setColour ((palette.glow ? palette.accent : palette.text).withAlpha ((juce::uint8) 0x1f));
+        g.drawEllipse (juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (c), 1.0f);
+
+        g.setColour (palette.line.brighter (0.3f));
+        for (int n = 0; n < 16; ++n)
+            g.fillEllipse (juce::Rectangle<float> (2.0f, 2.0f).withCentre (geo.pointAt (twoPi * (float) n / 16.0f, r)));
+
+        g.setColour (palette.textDim.withAlpha ((juce::uint8) 0xcc));
+        g.drawText (ringLabels[k], juce::Rectangle<float> ((float) (int) (c.x + 4.0f), (float) (int) (c.y + r - 14.0f), 60.0f, 12.0f),
+                    juce::Justification::centredLeft, true);
+    }
+
+    // The sun glows with the brightest beam.
+    const float brightest = juce::jmax (juce::jmax (beamFlash[0], beamFlash[1]), juce::jmax (beamFlash[2], beamFlash[3]));
+    const float a = 0.06f + 0.08f * brightest;
+    const float grow = 10.0f * brightest;
+    const std::pair<float, float> glows[3] { { 78.0f, a }, { 52.0f, 2.0f * a }, { 26.0f, 3.0f * a } };
+    for (const auto& [diameter, opacity] : glows)
+    {
+        g.setColour (palette.accent.withAlpha (opacity));
+        g.fillEllipse (juce::Rectangle<float> (diameter + grow, diameter + grow).withCentre (c));
+    }
+    g.setColour (palette.accent);
+    g.fillEllipse (juce::Rectangle<float> (22.0f, 22.0f).withCentre (c));
+
+    // Planets.
+    const int source = readChoice (ParamIndex::orbitSource, false);
+    const int root = readChoice (ParamIndex::orbitRoot, false);
+    const int scale = juce::jlimit (0, 11, readChoice (ParamIndex::orbitScale, false));
+    const int octave = readChoice (ParamIndex::orbitOctave, true);
+
+    for (int slot = 0; slot < 16; ++slot)
+    {
+        const uint32_t word = processor.orbitState.planets[(size_t) slot].load();
+        if (! planetIsActive (word))
+            continue;
+
+        const int ring = planetRateIndex (word);
+        const int note = planetNoteStep (word);
+        const float r = geo.ringRadius (ring);
+        const float angle = geo.planetAngle (word);
+        const auto point = geo.pointAt (angle, r);
+        const float flash = planetFlash[slot];
+        const float d = 18.0f - 2.0f * (float) ring;
+        const auto colour = palette.accent.interpolatedWith (palette.accentAlt, juce::jmin (1.0f, (float) note / 9.0f));
+
+        if (running)
+        {
+            juce::Path trail;
+            trail.addCentredArc (c.x, c.y, r, r, 0.0f, angle - 0.55f, angle, true);
+            g.setColour (colour.withAlpha ((juce::uint8) 0x40));
+            g.strokePath (trail, juce::PathStrokeType (3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        }
+
+        const float halo = d * (2.0f + flash);
+        g.setColour (colour.withAlpha (0.18f + 0.5f * flash));
+        g.fillEllipse (juce::Rectangle<float> (halo, halo).withCentre (point));
+
+        g.setColour (slot == selected ? palette.text : colour.brighter (0.4f * flash));
+        g.fillEllipse (juce::Rectangle<float> (d, d).withCentre (point));
+
+        g.setColour (palette.inset);
+        g.drawText (planetLabel (word, source, root, scale, octave),
+                    juce::Rectangle<float> (point.x - (d + 14.0f) / 2.0f, point.y - d / 2.0f, d + 14.0f, d),
+                    juce::Justification::centred, true);
+    }
+
+    if (! running)
+    {
+        g.setColour (palette.text.withAlpha ((juce::uint8) 0xb2));
+        g.setFont (getTitleFont (13.0f));
+        g.drawText ("PRESS RUN", juce::Rectangle<float> (0.0f, h * 0.5f + 20.0f, w, 20.0f), juce::Justification::centred, true);
+    }
+}
+} // namespace veyra::kesta::ui
