@@ -26,10 +26,14 @@ juce::String PadPage::chordNames (const std::vector<int>& notes)
 
 PadPage::PadPage (VeyraKestaProcessor& p)
     : processor (p),
+      xyPad (p),
       holdPill (p, ParamIndex::padHold, "HOLD", false),
       freezePill (p, ParamIndex::padFreeze, "FREEZE", true),
-      chordPill (p, ParamIndex::padChord, "CHORD", false)
+      chordPill (p, ParamIndex::padChord, "CHORD", false),
+      keyboard (p.keyboardState)
 {
+    addAndMakeVisible (xyPad);
+
     for (const auto& macro : macros)
     {
         macroKnobs.push_back (std::make_unique<Knob> (processor, macro.paramIndex, macro.label, true));
@@ -45,6 +49,8 @@ PadPage::PadPage (VeyraKestaProcessor& p)
     learnKey.onClick = [this] { learnChord(); };
     addAndMakeVisible (learnKey);
 
+    addAndMakeVisible (keyboard);
+
     startTimer (125);
 }
 
@@ -52,6 +58,8 @@ PadPage::~PadPage() = default;
 
 void PadPage::resized()
 {
+    xyPad.setBounds (0, 0, 452, 452);
+
     for (size_t i = 0; i < macroKnobs.size(); ++i)
         macroKnobs[i]->setBounds (482 + 153 * ((int) i % 3), 18 + 180 * ((int) i / 3), 153, 160);
 
@@ -59,6 +67,12 @@ void PadPage::resized()
     freezePill.setBounds (558, 409, 64, 26);
     chordPill.setBounds (628, 409, 64, 26);
     learnKey.setBounds (698, 409, 64, 26);
+
+    // 36 white keys, C1 to C6, fill the page's width exactly. Both setters
+    // change nothing when the value is already set.
+    keyboard.setBounds (0, 470, 952, 82);
+    keyboard.setAvailableRange (36, 96);
+    keyboard.setKeyWidth (952.0f / 36.0f);
 }
 
 void PadPage::paint (juce::Graphics& g)

@@ -3,7 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/controls/Knob.h"
+#include "ui/controls/OnScreenKeyboard.h"
 #include "ui/controls/Pill.h"
+#include "ui/controls/XYPad.h"
 
 #include <array>
 #include <memory>
@@ -13,9 +15,9 @@ class VeyraKestaProcessor;
 
 namespace veyra::kesta::ui
 {
-// The PAD page (952 x 552 content units): six large macro knobs, HOLD,
-// FREEZE and CHORD, the LEARN key that stores the chord held on the keys,
-// and a line naming the stored chord.
+// The PAD page (952 x 552 content units): the XY pad, six large macro knobs,
+// HOLD, FREEZE and CHORD, the LEARN key that stores the chord held on the
+// keys, a line naming the stored chord, and the keyboard from C1 to C6.
 class PadPage : public juce::Component,
                 public juce::Timer
 {
@@ -47,12 +49,14 @@ public:
     static juce::String chordNames (const std::vector<int>& notes);
 
     VeyraKestaProcessor& processor;
+    XyPad xyPad;
     std::vector<std::unique_ptr<Knob>> macroKnobs;
     Pill holdPill;
     Pill freezePill;
     Pill chordPill;
     juce::TextButton learnKey { "LEARN" };
     juce::String chordText;
+    Keyboard keyboard;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadPage)
