@@ -76,8 +76,9 @@ juce::String OrbitPage::helpText()
         .joinIntoString ("\n");
 }
 
-OrbitPage::OrbitPage (VeyraKestaProcessor& p) : processor (p)
+OrbitPage::OrbitPage (VeyraKestaProcessor& p) : processor (p), orrery (p)
 {
+    addAndMakeVisible (orrery);
     addAndMakeVisible (orbitSection);
     addAndMakeVisible (notesSection);
     addAndMakeVisible (systemSection);
@@ -121,7 +122,7 @@ OrbitPage::~OrbitPage() = default;
 void OrbitPage::resized()
 {
     auto area = getLocalBounds();
-    area.removeFromLeft (juce::jmin (getWidth(), getHeight())); // the orrery's square
+    orrery.setBounds (area.removeFromLeft (juce::jmin (getWidth(), getHeight())));
     area.removeFromLeft (12);
 
     orbitSection.setBounds (area.removeFromTop (180));

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/Orrery.h"
 #include "ui/controls/Section.h"
 
 #include <array>
@@ -10,8 +11,8 @@ class VeyraKestaProcessor;
 
 namespace veyra::kesta::ui
 {
-// The ORBIT page (952 x 552 content units): the generator's ORBIT and NOTES
-// settings, and the SYSTEM keys that replace the planets with a preset
+// The ORBIT page (952 x 552 content units): the orrery, the generator's
+// ORBIT and NOTES settings, and the SYSTEM keys that replace the planets with a preset
 // layout, a random one, or none.
 class OrbitPage : public juce::Component
 {
@@ -36,6 +37,7 @@ public:
     static juce::String helpText();
 
     VeyraKestaProcessor& processor;
+    Orrery orrery;
     Section orbitSection { "ORBIT" };
     Section notesSection { "NOTES" };
     Section systemSection { "SYSTEM" };
