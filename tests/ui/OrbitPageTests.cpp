@@ -97,6 +97,7 @@ TEST_F (OrbitPageTest, SectionsKeysAndChipsSitAtTheirFixedPlaces)
     };
     const Row rows[] = {
         { "page", &page, { 24, 64, 952, 552 } },
+        { "orrery", &page.orrery, { 0, 0, 552, 552 } },
         { "ORBIT", &orbit, { 564, 0, 388, 180 } },
         { "NOTES", &notes, { 564, 192, 388, 150 } },
         { "SYSTEM", &page.systemSection, { 564, 354, 388, 198 } },

@@ -64,6 +64,14 @@ TEST_F (PadPageTest, EveryPadParameterHasItsControlBoundBothWays)
 
     for (const auto& knob : page.macroKnobs)
         EXPECT_TRUE (knob->large);
+
+    // The XY pad follows TONE across and EVOLVE up (a window test moves it).
+    auto& pad = page.xyPad;
+    setPlainValue (*processor, ParamIndex::macroTone, 0.25f);
+    setPlainValue (*processor, ParamIndex::macroEvolve, 0.75f);
+    pump (5);
+    EXPECT_FLOAT_EQ (pad.toneValue, 0.25f);
+    EXPECT_FLOAT_EQ (pad.evolveValue, 0.75f);
 }
 
 TEST_F (PadPageTest, ControlsSitAtTheirFixedPlaces)
@@ -79,6 +87,8 @@ TEST_F (PadPageTest, ControlsSitAtTheirFixedPlaces)
     };
     const Row rows[] = {
         { "page", &page, { 24, 64, 952, 552 } },
+        { "XY pad", &page.xyPad, { 0, 0, 452, 452 } },
+        { "keyboard", &page.keyboard, { 0, 470, 952, 82 } },
         { "BLOOM", page.macroKnobs[0].get(), { 482, 18, 153, 160 } },
         { "EVOLVE", page.macroKnobs[1].get(), { 635, 18, 153, 160 } },
         { "WIDTH", page.macroKnobs[2].get(), { 788, 18, 153, 160 } },
@@ -92,6 +102,15 @@ TEST_F (PadPageTest, ControlsSitAtTheirFixedPlaces)
     };
     for (const auto& row : rows)
         EXPECT_EQ (row.component->getBounds(), row.bounds) << row.what;
+
+    // 36 white keys, C1 to C6, fill the page's width.
+    auto& keys = page.keyboard;
+    EXPECT_EQ (keys.getRangeStart(), 36);
+    EXPECT_EQ (keys.getRangeEnd(), 96);
+    EXPECT_EQ (keys.getKeyWidth(), 952.0f / 36.0f);
+    EXPECT_EQ (keys.getLowestVisibleKey(), 36);
+    EXPECT_FLOAT_EQ (keys.getRectangleForKey (36).getX(), 0.0f);
+    EXPECT_NEAR (keys.getRectangleForKey (96).getRight(), 952.0f, 0.01f);
 
     // The bounds are content units: they stay when the window is scaled.
     e.setSize (1750, 1120);
@@ -257,4 +276,19 @@ TEST_F (WindowPadPage, LearnClickIsOneChordStepAndUndoLeavesTheNotes)
     EXPECT_FALSE (chordSwitchOn (*processor));
     EXPECT_EQ (storedChord (*processor), (std::vector<int> { 60, 64, 67 }));
     holdKeys (*processor, {});
+}
+
+TEST_F (WindowPadPage, ClickOnTheXyPadSetsToneAndEvolveInOneStep)
+{
+    auto& pad = openWindow().padPage.xyPad;
+    pump (400);
+    const int steps = flushedUndo (*processor).getUndoDescriptions().size();
+
+    click (pad, pad.pointFor (0.8f, 0.3f));
+    pump (400);
+
+    EXPECT_NEAR (plainValue (*processor, ParamIndex::macroTone), 0.8f, 1.0e-3f);
+    EXPECT_NEAR (plainValue (*processor, ParamIndex::macroEvolve), 0.3f, 1.0e-3f);
+    EXPECT_EQ (flushedUndo (*processor).getUndoDescriptions().size(), steps + 1);
+    EXPECT_EQ (transactionLabel (processor->undoManager.getUndoDescription()), "EVOLVE + 1 MORE");
 }
