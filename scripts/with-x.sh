@@ -23,7 +23,12 @@ done
 
 DISPLAY=":$display" openbox >/dev/null 2>&1 &
 wm_pid=$!
-sleep 0.5
+# Wait until the window manager has announced itself on the root window:
+# JUCE aborts on a display whose window manager atoms are not there yet.
+for _ in $(seq 1 200); do
+    DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.05
+done
 
 DISPLAY=":$display" "$@"
 status=$?

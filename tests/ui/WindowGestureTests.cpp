@@ -336,7 +336,8 @@ TEST_F (WindowGestures, EscapeCancelsALearnFirstThenClosesThenReturnsToPad)
     const juce::KeyPress escape (juce::KeyPress::escapeKey);
 
     // A pending learn goes first, even with a dock open.
-    e.randomDock = std::make_unique<RandomDock>();
+    e.randomDock = std::make_unique<RandomDock> (std::vector<RandomDock::Chip> { { "OSC", "" } }, std::vector<RandomDock::Quick> {},
+                                                 juce::StringArray {}, VeyraKestaEditor::randomWords());
     learnTarget.store (ParamIndex::filterReso);
     EXPECT_TRUE (key (escape));
     EXPECT_EQ (learnTarget.load(), -1);

@@ -21,6 +21,9 @@ void VeyraKestaEditor::timerCallback()
             presetBox.setButtonText (processorRef.presetName);
     }
 
+    // BACK/ORIGINAL key and a MIDI-learned RANDOM request (RandomDock.cpp).
+    pollRandomDock();
+
     const int learnTarget = map.learnTarget.load();
     midiKey.setToggleState (learnTarget >= 0, juce::dontSendNotification);
 

@@ -89,6 +89,19 @@ public:
     juce::PopupMenu buildViewMenu() const;
     juce::Component* pageAt (int index);
 
+    // The RANDOM dock (RandomDock.cpp) and the RESET panel (ResetPanel.cpp).
+    static veyra::kesta::ui::RandomDock::Words randomWords();
+    static veyra::kesta::ui::RandomDock::Words resetWords();
+    juce::String rollAndApply (const juce::StringArray& ticked, float amount);
+    void rollFromDock (const juce::StringArray& ticked, float amount);
+    void flipOriginal();
+    void pollRandomDock();
+    void resetFromDock (const juce::StringArray& ticked);
+    void openStepAfterAction();
+    using DockMember = std::unique_ptr<veyra::kesta::ui::RandomDock> VeyraKestaEditor::*;
+    void showDock (DockMember dock, juce::Button& key, const char* settingKey, void (VeyraKestaEditor::*toggle)());
+    void closeDock (std::unique_ptr<veyra::kesta::ui::RandomDock>& dock, juce::Button& key, const char* settingKey);
+
     //==========================================================================
     VeyraKestaProcessor& processorRef;
     veyra::kesta::LookAndFeel lookAndFeel;
