@@ -198,35 +198,22 @@ void benchEditor (Showing showing, int skin, bool orbitRuns, double seconds)
     veyra::kesta::currentSkin = skin;
     editor->lookAndFeel.applySkin();
 
-    XyPad pad (*p);
+    // The pages' own displays; "both" adds a second orrery beside the pad.
     Orrery orrery (*p);
-    Keyboard keyboard (p->keyboardState);
-    auto showPad = [&]
-    {
-        editor->selectPage (0);
-        editor->padPage.addAndMakeVisible (pad);
-        pad.setBounds (0, 0, 452, 452);
-    };
     const char* name = "";
     switch (showing)
     {
         case Showing::xyPad:
             name = "PAD page: XY pad + keyboard";
-            showPad();
-            editor->padPage.addAndMakeVisible (keyboard);
-            keyboard.setBounds (0, 470, 952, 82);
-            keyboard.setAvailableRange (36, 96);
-            keyboard.setKeyWidth (952.0f / 36.0f);
+            editor->selectPage (0);
             break;
         case Showing::orrery:
             name = "ORBIT page: orrery";
             editor->selectPage (4);
-            editor->orbitPage.addAndMakeVisible (orrery);
-            orrery.setBounds (0, 0, 552, 552);
             break;
         case Showing::both:
             name = "XY pad and orrery side by side";
-            showPad();
+            editor->selectPage (0);
             editor->padPage.addAndMakeVisible (orrery);
             orrery.setBounds (470, 0, 482, 482);
             break;

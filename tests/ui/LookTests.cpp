@@ -102,7 +102,9 @@ TEST_F (Look, SpaceSkinPaintsGridStarsAndTheSameSkyEveryTime)
 
 TEST_F (Look, VeyraSkinIsFlat)
 {
-    openEditor().setSkin (0);
+    auto& e = openEditor();
+    e.setSkin (0);
+    e.padPage.setVisible (false); // the content's own painting, without the page over it
     const auto image = paintContent();
     keepSnapshot (image, "header-veyra");
     const auto background = veyra::kesta::veyraPalette().background;
