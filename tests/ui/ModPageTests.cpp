@@ -31,6 +31,7 @@ std::vector<Expected> modPageControls()
         { ParamIndex::unisonDetune, Kind::knob, "VOICE", "DETUNE" },
         { ParamIndex::unisonSpread, Kind::knob, "VOICE", "SPREAD" },
         { ParamIndex::glide, Kind::knob, "VOICE", "GLIDE" },
+        { ParamIndex::glideMode, Kind::knob, "VOICE", "GLIDE MODE" },
         { ParamIndex::bendRange, Kind::knob, "VOICE", "BEND" },
     };
     for (int row = 0; row < 8; ++row)
@@ -99,8 +100,9 @@ TEST_F (ModPageTest, EveryBoundIsTheLayoutsConstant)
         { "RATE 1", page.lfo1Rate, { 8, 50, 147, 116 } },
         { "FADE IN", page.lfo1Section.knobs[1].get(), { 155, 50, 147, 116 } },
         { "RATE 2", page.lfo2Rate, { 330, 50, 234, 116 } },
-        { "UNISON", page.voiceSection.knobs[0].get(), { 592, 50, 70, 116 } },
-        { "BEND", page.voiceSection.knobs[4].get(), { 872, 50, 70, 116 } },
+        { "UNISON", page.voiceSection.knobs[0].get(), { 592, 50, 58, 116 } },
+        { "GLIDE MODE", page.voiceSection.knobs[4].get(), { 824, 50, 58, 116 } },
+        { "BEND", page.voiceSection.knobs[5].get(), { 882, 50, 58, 116 } },
     };
 
     // The matrix: four rows per column, 74 apart from y 268.

@@ -56,6 +56,9 @@ ModPage::ModPage (VeyraKestaProcessor& p) : processor (p)
     voiceSection.addKnob (processor, ParamIndex::unisonDetune, "DETUNE");
     voiceSection.addKnob (processor, ParamIndex::unisonSpread, "SPREAD");
     voiceSection.addKnob (processor, ParamIndex::glide, "GLIDE");
+    // GLIDE MODE has a help text and a RANDOM and RESET group but no other
+    // place in the editor; it sits beside GLIDE so it can be reached.
+    voiceSection.addKnob (processor, ParamIndex::glideMode, "GLIDE MODE");
     voiceSection.addKnob (processor, ParamIndex::bendRange, "BEND");
 
     for (int i = 0; i < numRows; ++i)
