@@ -23,10 +23,18 @@
 #include <iterator>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_THREAD__)
+ #define VEYRA_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+ #if __has_feature(thread_sanitizer)
+  #define VEYRA_THREAD_SANITIZER 1
+ #endif
+#endif
+
+#if defined(__SANITIZE_ADDRESS__) || VEYRA_THREAD_SANITIZER
  #define VEYRA_SANITIZED_ALLOCATOR 1
 #elif defined(__has_feature)
- #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+ #if __has_feature(address_sanitizer)
   #define VEYRA_SANITIZED_ALLOCATOR 1
  #endif
 #endif
@@ -153,26 +161,49 @@ void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexce
 
 using RealTimeSafety = JuceTest;
 
+namespace
+{
+// Where test allocations escape to, so that the compiler keeps them.
+void* volatile escaped = nullptr;
+
+template <typename T>
+T* kept (T* p)
+{
+    escaped = p;
+    return p;
+}
+} // namespace
+
 TEST_F (RealTimeSafety, CountingSeesEveryWayOfAllocating)
 {
     struct alignas (64) Wide { float v[16]; };
+
+    // ThreadSanitizer's hooks do not see aligned_alloc and posix_memalign.
+    constexpr bool alignedCallsSeen =
+   #if VEYRA_THREAD_SANITIZER
+        false;
+   #else
+        true;
+   #endif
 
     const struct
     {
         const char* name;
         std::function<void()> run;
+        bool seen = true;
     } cases[] = {
-        { "new and delete", [] { delete new int (3); } },
-        { "new[] and delete[]", [] { delete[] new int[3]; } },
-        { "nothrow new", [] { delete new (std::nothrow) int (3); } },
-        { "nothrow new[]", [] { delete[] new (std::nothrow) int[3]; } },
-        { "aligned new", [] { delete new Wide(); } },
-        { "aligned nothrow new", [] { delete new (std::nothrow) Wide(); } },
-        { "malloc", [] { std::free (std::malloc (10)); } },
-        { "calloc", [] { std::free (std::calloc (3, 10)); } },
-        { "realloc", [] { std::free (std::realloc (nullptr, 10)); } },
-        { "aligned_alloc", [] { std::free (std::aligned_alloc (64, 64)); } },
-        { "posix_memalign", [] { void* p = nullptr; if (::posix_memalign (&p, 64, 64) == 0) std::free (p); } },
+        { "new and delete", [] { delete kept (new int (3)); } },
+        { "new[] and delete[]", [] { delete[] kept (new int[3]); } },
+        { "nothrow new", [] { delete kept (new (std::nothrow) int (3)); } },
+        { "nothrow new[]", [] { delete[] kept (new (std::nothrow) int[3]); } },
+        { "aligned new", [] { delete kept (new Wide()); } },
+        { "aligned nothrow new", [] { delete kept (new (std::nothrow) Wide()); } },
+        { "malloc", [] { std::free (kept (std::malloc (10))); } },
+        { "calloc", [] { std::free (kept (std::calloc (3, 10))); } },
+        { "realloc", [] { std::free (kept (std::realloc (kept (std::malloc (10)), 100000))); } },
+        { "aligned_alloc", [] { std::free (kept (std::aligned_alloc (64, 64))); }, alignedCallsSeen },
+        { "posix_memalign", [] { void* p = nullptr; if (::posix_memalign (&p, 64, 64) == 0) std::free (kept (p)); },
+          alignedCallsSeen },
         { "JUCE heap block", [] { juce::HeapBlock<float> block (100); block.realloc (1000); } },
         { "JUCE MIDI buffer growing", [] { juce::MidiBuffer b; for (int i = 0; i < 100; ++i) b.addEvent (juce::MidiMessage::noteOn (1, 60, 0.5f), i); } },
     };
@@ -186,7 +217,10 @@ TEST_F (RealTimeSafety, CountingSeesEveryWayOfAllocating)
             allocations = counter.allocations();
             releases = counter.releases();
         }
-        EXPECT_GE (allocations, 1) << c.name;
+        if (c.seen)
+        {
+            EXPECT_GE (allocations, 1) << c.name;
+        }
         EXPECT_GE (releases, 1) << c.name;
     }
 }
@@ -278,6 +312,14 @@ TEST_F (RealTimeSafety, AudioThreadAllocatesNothingAcrossHostAndEditorActions)
     // not counted; every block after it is.
     constexpr int prepared = 256;
     auto p = makeProcessor();
+
+    // The learn scene writes the shared "MIDI Map.xml"; other tests in this
+    // process must not find its links.
+    struct RemoveMapFile
+    {
+        juce::File file;
+        ~RemoveMapFile() { file.deleteFile(); }
+    } removeMapFile { p->midiMap->mapFile() };
     setPlain (*p, ParamIndex::texLevel, 1.0f);
     setPlain (*p, ParamIndex::texDensity, 1.0f);
     setPlain (*p, ParamIndex::orbitRun, 1.0f);
