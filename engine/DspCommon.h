@@ -11,6 +11,13 @@ inline float saturate (float x) noexcept
     return x * (27.0f + x2) / (27.0f + 9.0f * x2);
 }
 
+// A sample rate as given, or the fallback when it is zero, negative, infinite
+// or NaN: every rate that cannot size a buffer is treated alike.
+inline double usableRate (double rate, double fallback) noexcept
+{
+    return std::isfinite (rate) && rate > 0.0 ? rate : fallback;
+}
+
 // Fractional part that stays in [0, 1) for negative values too.
 inline double frac (double x) noexcept { return x - std::floor (x); }
 inline float frac (float x) noexcept { return x - std::floor (x); }

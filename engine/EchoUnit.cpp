@@ -15,7 +15,7 @@ namespace
 
 void EchoUnit::prepare (double rate)
 {
-    sampleRate = rate > 0.0 ? rate : 44100.0;
+    sampleRate = usableRate (rate, 44100.0);
     const auto length = (size_t) (4.0 * sampleRate) + 16;
     lineLeft.assign (length, 0.0f);
     lineRight.assign (length, 0.0f);

@@ -1,5 +1,7 @@
 #include "engine/FxSlot.h"
 
+#include "engine/DspCommon.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -61,7 +63,7 @@ void FxSlot::prepare (double rate)
 {
     const std::lock_guard<std::mutex> lock (unitLock);
 
-    sampleRate = rate > 0.0 ? rate : 44100.0;
+    sampleRate = usableRate (rate, 44100.0);
     matchCoef = (float) (1.0 - std::exp (-1.0 / (0.3 * sampleRate)));
 
     if (echoUnit != nullptr)

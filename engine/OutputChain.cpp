@@ -1,5 +1,7 @@
 #include "engine/OutputChain.h"
 
+#include "engine/DspCommon.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -147,7 +149,7 @@ bool EqDesignInputs::operator== (const EqDesignInputs& other) const noexcept
 //==============================================================================
 void OutputChain::prepare (double hostRate)
 {
-    const double rate = hostRate > 0.0 ? hostRate : 44100.0;
+    const double rate = usableRate (hostRate, 44100.0);
 
     for (auto& slot : fxSlots)
         slot.prepare (rate);

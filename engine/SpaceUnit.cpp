@@ -43,7 +43,7 @@ namespace
 
 void SpaceUnit::prepare (double rate)
 {
-    sampleRate = rate > 0.0 ? rate : 44100.0;
+    sampleRate = usableRate (rate, 44100.0);
 
     preDelayLine.assign ((size_t) (0.26 * sampleRate) + 8, 0.0f);
 

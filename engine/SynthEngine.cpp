@@ -1,6 +1,7 @@
 #include "engine/SynthEngine.h"
 
 #include "engine/BlepTable.h"
+#include "engine/DspCommon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,7 +90,7 @@ SynthEngine::SynthEngine()
 
 void SynthEngine::prepare (double sampleRate, int maximumPieceSize)
 {
-    hostRate = sampleRate > 0.0 ? sampleRate : 48000.0;
+    hostRate = usableRate (sampleRate, 48000.0);
     oversampling = hostRate < 88200.0 ? 2 : 1;
     internalRate = oversampling * hostRate;
     blockSize = std::max (32, maximumPieceSize);

@@ -300,18 +300,20 @@ void SynthEngine::noteOff (int key)
     heldKeys[(size_t) key] = 0;
     keyDownFlags[(size_t) key].store (false);
 
-    const int mode = readChoice (voiceMode);
-    if (mode == modePoly)
-    {
-        releaseKey (key);
-        return;
-    }
-
+    // The stack holds only keys that are down, in every mode: a key that went
+    // up while POLY played must not come back when MONO plays again.
     const bool wasLast = ! noteStack.empty() && noteStack.back() == key;
     noteStack.erase (std::remove (noteStack.begin(), noteStack.end(), key), noteStack.end());
 
-    if (! wasLast)
+    const int mode = readChoice (voiceMode);
+    if (mode == modePoly || ! wasLast)
+    {
+        // In MONO and LEGATO a key that is not the last one has no voice of
+        // its own, unless it was started before the mode or the unison count
+        // changed: those voices end with their key.
+        releaseKey (key);
         return;
+    }
 
     if (! noteStack.empty())
     {

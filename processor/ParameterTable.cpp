@@ -1,8 +1,7 @@
 #include "ParameterTable.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 const juce::StringArray lfoDivisionNames { "1/32", "1/16T", "1/16", "1/16D", "1/8T", "1/8", "1/8D",
@@ -265,11 +264,15 @@ std::vector<ParameterSpec> buildTable()
     return rows;
 }
 
+// Numbers in value texts always use a point, whatever locale the host set:
+// std::to_chars and std::from_chars ignore the C locale.
 juce::String fixed (double v, int decimals)
 {
     char buffer[64];
-    std::snprintf (buffer, sizeof (buffer), "%.*f", decimals, v);
-    return buffer;
+    const auto result = std::to_chars (buffer, buffer + sizeof (buffer), v, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc())
+        return {};
+    return juce::String (buffer, (size_t) (result.ptr - buffer));
 }
 
 juce::String sign (float v) { return v > 0.0f ? "+" : ""; }
@@ -347,9 +350,13 @@ float parseParameterText (const ParameterSpec& paramRow, const juce::String& tex
         scale = percentRow ? 0.01 : 1.0;
 
     const auto utf8 = t.toStdString();
-    char* end = nullptr;
-    const double number = std::strtod (utf8.c_str(), &end);
-    if (end == utf8.c_str() || ! std::isfinite (number))
+    const char* first = utf8.c_str();
+    const char* last = first + utf8.size();
+    if (last - first >= 2 && first[0] == '+' && first[1] != '-' && first[1] != '+')
+        ++first; // from_chars takes no plus sign
+    double number = 0.0;
+    const auto result = std::from_chars (first, last, number);
+    if (result.ec != std::errc() || ! std::isfinite (number))
         return paramRow.defaultValue;
 
     const auto value = (float) (number * scale);

@@ -10,11 +10,13 @@
 // Reading of texture sample files. Paths arrive from files that users share
 // (state blocks, preset files), so the reader only opens regular files with
 // one of the texture extensions, and refuses anything whose header asks for
-// more than the file can hold or for an absurd sample rate.
+// more than the file can hold, an absurd sample rate, more than 256 channels
+// or a sample size the readers cannot convert.
 
 constexpr int minTextureFrames = 256;
 constexpr double maxTextureSeconds = 60.0;
 constexpr double maxTextureSampleRate = 384000.0;
+constexpr int maxTextureChannels = 256;
 constexpr juce::uint32 textureRetireMilliseconds = 2000;
 
 // wav, aif, aiff, flac, ogg, mp3, m4a, caf (any case). m4a and caf have no

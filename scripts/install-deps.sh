@@ -11,7 +11,11 @@ packages=(
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev
     xvfb xauth openbox x11-utils
+    locales
 )
+
+as_root=()
+[ "$(id -u)" -ne 0 ] && as_root=(sudo)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,9 +23,15 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-    as_root=()
-    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
     echo "Installing: ${missing[*]}"
     "${as_root[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A locale with a decimal comma, in which the tests check that value texts do
+# not follow the process's locale. Generated only when missing.
+if ! locale -a 2>/dev/null | grep -i '^de_DE\.utf-\?8$' >/dev/null; then
+    echo "Generating the de_DE.UTF-8 locale"
+    "${as_root[@]}" localedef -i de_DE -c -f UTF-8 de_DE.UTF-8 \
+        || echo "Could not generate de_DE.UTF-8: the comma-locale test will be skipped"
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, runs the tests where threads
-# meet under ThreadSanitizer, then runs the whole test suite on a private X
-# server.
+# meet under ThreadSanitizer, the processor and engine tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the whole test suite
+# on a private X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -14,6 +15,13 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/veyra_te
 # The host's thread and the plug-in's own message thread meet in these.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/veyra_host_tests_artefacts/RelWithDebInfo/veyra_host_tests \
     --gtest_filter='Vst3Host.ARestoredStateWinsOverTheProgramPickedBeforeIt:Vst3Host.EveryParameterReadsBackExactlyAfterARestore'
+
+# Memory errors, leaks and undefined behaviour in the processor and the engine:
+# every file reader, state and preset path, MIDI handling and the audio path.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEYRA_ASAN=ON -DVEYRA_BUILD_BENCH=OFF
+cmake --build build-asan -j"$(nproc)" --target veyra_tests
+ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+    build-asan/tests/veyra_tests --gtest_filter='RealTimeSafety.*:AudioPath.*:HalfbandDecimator.*:EchoUnit.*:SpaceUnit.*:EffectiveValues.*:Envelope*:Saturate*:LayerFilter*:FactoryPreset*:FxSlot.*:Grain*:TransactionNames.*:ResetTable.*:MaterialSteps*:MidiLearnMap.*:Orbit*:Oscillator*:OutputChain.*:ParameterTable.*:PlanetWords*:ProcessorObject.*:PluginState.*:TextureLoading.*:RetiredSampleList.*:ProcessorTimer.*:Voice*'
 
 # The editor's window tests and the standalone check need an X server: the
 # whole suite runs on a private Xvfb with a window manager.

@@ -3,6 +3,7 @@
 #include "processor/ProcessorAudio.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -37,6 +38,11 @@ TEST_F (AudioPath, PreparingSetsRatesBuffersAndLatency)
         { 96000.0, 1024, 1, 1024, 144 },
         { 48000.0, 16, 2, 32, 87 },   // tiny host blocks still render pieces of 32
         { 0.0, 0, 2, 32, 87 },        // no rate: prepared for 48 kHz
+        // Rates that cannot size a buffer are treated as no rate.
+        { -44100.0, 512, 2, 512, 87 },
+        { std::numeric_limits<double>::infinity(), 512, 2, 512, 87 },
+        { -std::numeric_limits<double>::infinity(), 512, 2, 512, 87 },
+        { std::numeric_limits<double>::quiet_NaN(), 512, 2, 512, 87 },
     };
 
     for (const auto& c : cases)
@@ -47,13 +53,25 @@ TEST_F (AudioPath, PreparingSetsRatesBuffersAndLatency)
         EXPECT_EQ (p->getLatencySamples(), c.latency);
         EXPECT_EQ (p->subBlockSize, c.pieces);
         EXPECT_EQ (p->engine.oversampling, c.oversampling);
-        EXPECT_DOUBLE_EQ (p->engine.internalRate, c.oversampling * (c.rate > 0.0 ? c.rate : 48000.0));
+        const double usedRate = std::isfinite (c.rate) && c.rate > 0.0 ? c.rate : 48000.0;
+        EXPECT_DOUBLE_EQ (p->engine.hostRate, usedRate);
+        EXPECT_DOUBLE_EQ (p->engine.internalRate, c.oversampling * usedRate);
         EXPECT_EQ (p->engine.blockSize, c.pieces);
         EXPECT_EQ (p->engine.layerBuffer.getNumChannels(), 4);
         EXPECT_EQ (p->engine.layerBuffer.getNumSamples(), c.pieces * c.oversampling);
         EXPECT_EQ (p->engine.layerOut.getNumSamples(), c.pieces);
         EXPECT_EQ (p->engine.sendBuses.getNumChannels(), 8);
         EXPECT_EQ (p->engine.sendBuses.getNumSamples(), c.pieces);
+
+        // A block with a note plays normally at the rate used.
+        juce::AudioBuffer<float> buffer (2, c.pieces);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+        p->processBlock (buffer, midi);
+        EXPECT_EQ (p->engine.activeVoiceCount.load(), 1);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < c.pieces; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
     }
 }
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <locale.h>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -151,4 +156,69 @@ TEST (ParameterTable, EveryFloatTextReadsBackToItsValue)
                            { "master_volume", "999%", 1.5f },        { "osc_b_fine", "+7.0 ct", 7.0f } };
     for (const auto& c : typed)
         EXPECT_NEAR (parseParameterText (row (c.id), c.text), c.value, 1e-5f) << c.id << " " << c.text;
+}
+
+namespace
+{
+// Switches the calling thread to a locale whose decimal separator is a comma,
+// as a host may do for the whole process, and back at the end of the scope.
+struct ScopedCommaLocale
+{
+    ScopedCommaLocale()
+    {
+        for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR" })
+            if ((locale = ::newlocale (LC_ALL_MASK, name, (locale_t) 0)) != (locale_t) 0)
+                break;
+        if (locale != (locale_t) 0)
+            previous = ::uselocale (locale);
+    }
+
+    ~ScopedCommaLocale()
+    {
+        if (locale != (locale_t) 0)
+        {
+            ::uselocale (previous);
+            ::freelocale (locale);
+        }
+    }
+
+    bool active() const
+    {
+        char text[16];
+        std::snprintf (text, sizeof (text), "%.1f", 1.5);
+        return locale != (locale_t) 0 && std::string (text) == "1,5";
+    }
+
+    locale_t locale = (locale_t) 0;
+    locale_t previous = (locale_t) 0;
+};
+} // namespace
+
+TEST (ParameterTable, TextsAreTheSameInACommaLocale)
+{
+    struct Text { const ParameterSpec* paramRow; float value; juce::String text; };
+    std::vector<Text> expected;
+    for (const auto& paramRow : parameterTable())
+        if (paramRow.kind == ParameterKind::Float)
+            for (float t : { 0.0f, 0.13f, 0.77f, 1.0f })
+            {
+                const float v = paramRow.minValue + t * (paramRow.maxValue - paramRow.minValue);
+                expected.push_back ({ &paramRow, v, formatParameterValue (paramRow, v, 100) });
+            }
+
+    ScopedCommaLocale comma;
+    if (! comma.active())
+        GTEST_SKIP() << "no comma locale here (scripts/install-deps.sh generates de_DE.UTF-8)";
+
+    EXPECT_EQ (formatParameterValue (row ("filter_cutoff"), 6000.0f, 100), "6.00 kHz");
+    EXPECT_EQ (formatParameterValue (row ("env1_release"), 1.5f, 100), "1.50 s");
+    EXPECT_FLOAT_EQ (parseParameterText (row ("env1_release"), "1.50 s"), 1.5f);
+    EXPECT_FLOAT_EQ (parseParameterText (row ("eq_low"), "+2.5 dB"), 2.5f);
+
+    for (const auto& e : expected)
+    {
+        EXPECT_EQ (formatParameterValue (*e.paramRow, e.value, 100), e.text) << e.paramRow->id;
+        EXPECT_EQ (formatParameterValue (*e.paramRow, parseParameterText (*e.paramRow, e.text), 100), e.text)
+            << e.paramRow->id;
+    }
 }

@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <future>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -61,9 +65,10 @@ namespace
         return peak;
     }
 
-    // Patches a little-endian 32-bit field at an offset from the start of a
-    // RIFF chunk's id.
-    void patchWavField (const juce::File& file, const char* chunkId, int offset, juce::uint32 value)
+    // Patches a field of numBytes at an offset from the first occurrence of
+    // a chunk id, little-endian (RIFF) or big-endian (AIFF).
+    void patchField (const juce::File& file, const char* chunkId, int offset, juce::uint32 value, int numBytes = 4,
+                     bool bigEndian = false)
     {
         juce::MemoryBlock data;
         ASSERT_TRUE (file.loadFileAsData (data));
@@ -72,9 +77,136 @@ namespace
         auto* found = std::search (begin, end, chunkId, chunkId + 4);
         ASSERT_NE (found, end);
         auto* bytes = reinterpret_cast<juce::uint8*> (found + offset);
-        for (int b = 0; b < 4; ++b)
-            bytes[b] = (juce::uint8) ((value >> (8 * b)) & 0xff);
+        for (int b = 0; b < numBytes; ++b)
+            bytes[bigEndian ? numBytes - 1 - b : b] = (juce::uint8) ((value >> (8 * b)) & 0xff);
         ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
+    }
+
+    void patchWavField (const juce::File& file, const char* chunkId, int offset, juce::uint32 value)
+    {
+        patchField (file, chunkId, offset, value);
+    }
+
+    enum class LoadOutcome { loaded, refused, crashed, hung };
+
+    const char* describe (LoadOutcome o)
+    {
+        switch (o)
+        {
+            case LoadOutcome::loaded: return "loaded";
+            case LoadOutcome::refused: return "refused";
+            case LoadOutcome::crashed: return "crashed";
+            case LoadOutcome::hung: return "hung";
+        }
+        return "?";
+    }
+
+    // Loads a file in a forked child with a time limit, so that a loader that
+    // hangs or crashes fails the test instead of stopping the test run.
+    LoadOutcome loadInChild (const juce::File& file, int seconds = 30)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0)
+            ::_exit (readTextureSample (file) != nullptr ? 10 : 11);
+        if (pid < 0)
+            return LoadOutcome::crashed;
+
+        int status = 0;
+        for (int waited = 0; waited < seconds * 100; ++waited)
+        {
+            if (::waitpid (pid, &status, WNOHANG) == pid)
+            {
+                if (WIFEXITED (status) && WEXITSTATUS (status) == 10)
+                    return LoadOutcome::loaded;
+                if (WIFEXITED (status) && WEXITSTATUS (status) == 11)
+                    return LoadOutcome::refused;
+                return LoadOutcome::crashed;
+            }
+            ::usleep (10000);
+        }
+
+        ::kill (pid, SIGKILL);
+        ::waitpid (pid, &status, 0);
+        return LoadOutcome::hung;
+    }
+
+    juce::MemoryBlock contentsOf (const juce::File& file)
+    {
+        juce::MemoryBlock data;
+        file.loadFileAsData (data);
+        return data;
+    }
+
+    juce::File withContents (const juce::String& name, const void* data, size_t size)
+    {
+        auto file = scratchFolder().getChildFile (name);
+        file.replaceWithData (data, size);
+        return file;
+    }
+
+    // A stereo 16-bit FLAC of 9600 frames as JUCE's writer makes it: "fLaC",
+    // STREAMINFO first (its fields from byte 8), then the other metadata
+    // blocks and the frames.
+    juce::File writeFlac (const juce::String& name)
+    {
+        juce::FlacAudioFormat flac;
+        return writeAudio (flac, name, 48000.0, 2, 9600, [] (int c, int i) { return sine (i + 7 * c, 0.25f); });
+    }
+
+    // Offset of the first audio frame: after the last metadata block.
+    size_t firstFlacFrame (const juce::MemoryBlock& data)
+    {
+        const auto* d = static_cast<const juce::uint8*> (data.getData());
+        size_t pos = 4;
+        for (;;)
+        {
+            const bool last = (d[pos] & 0x80) != 0;
+            pos += 4 + (((size_t) d[pos + 1] << 16) | ((size_t) d[pos + 2] << 8) | d[pos + 3]);
+            if (last)
+                return pos;
+        }
+    }
+
+    // Rewrites STREAMINFO's channel count (1..8) or bits per sample (4..32).
+    juce::File flacWithHeader (const juce::String& name, int channels, int bits)
+    {
+        auto data = contentsOf (writeFlac (name));
+        auto* d = static_cast<juce::uint8*> (data.getData());
+        d[20] = (juce::uint8) ((d[20] & 0xf0) | ((channels - 1) << 1) | ((bits - 1) >> 4));
+        d[21] = (juce::uint8) ((d[21] & 0x0f) | (((bits - 1) & 0x0f) << 4));
+        return withContents (name, data.getData(), data.getSize());
+    }
+
+    // An AIFF whose sound data chunk comes before its COMM chunk.
+    juce::File aiffWithDataFirst (const juce::String& name, int channels, int frames, int bits, int dataBytes)
+    {
+        juce::MemoryOutputStream ssnd;
+        ssnd.writeIntBigEndian (0); // offset
+        ssnd.writeIntBigEndian (0); // block size
+        for (int i = 0; i < dataBytes; ++i)
+            ssnd.writeByte ((char) (i * 37));
+
+        juce::MemoryOutputStream comm;
+        comm.writeShortBigEndian ((short) channels);
+        comm.writeIntBigEndian (frames);
+        comm.writeShortBigEndian ((short) bits);
+        const juce::uint8 rate48k[10] = { 0x40, 0x0e, 0xbb, 0x80, 0, 0, 0, 0, 0, 0 }; // 80-bit extended
+        comm.write (rate48k, 10);
+
+        juce::MemoryOutputStream chunks;
+        chunks.write ("AIFF", 4);
+        for (auto [id, body] : { std::pair { "SSND", &ssnd }, std::pair { "COMM", &comm } })
+        {
+            chunks.write (id, 4);
+            chunks.writeIntBigEndian ((int) body->getDataSize());
+            chunks.write (body->getData(), body->getDataSize());
+        }
+
+        juce::MemoryOutputStream file;
+        file.write ("FORM", 4);
+        file.writeIntBigEndian ((int) chunks.getDataSize());
+        file.write (chunks.getData(), chunks.getDataSize());
+        return withContents (name, file.getData(), file.getDataSize());
     }
 }
 
@@ -235,6 +367,84 @@ TEST_F (TextureLoading, CorruptHeadersAndTruncatedFilesFail)
     auto zeroRate = make ("zero.wav");
     patchWavField (zeroRate, "fmt ", 12, 0u);
     EXPECT_EQ (readTextureSample (zeroRate), nullptr);
+}
+
+TEST_F (TextureLoading, HostileFilesFailWithoutHangingOrCrashing)
+{
+    // 1.1 M mono 16-bit frames (2.2 MB) claimed as 4000 channels: 275 frames
+    // of 8000 bytes, each larger than JUCE's read buffer.
+    const auto wideWav = [] (const juce::String& name)
+    {
+        auto file = writeWav (name, 48000.0, 1, 1100000, [] (int, int i) { return sine (i, 0.5f); });
+        patchField (file, "fmt ", 10, 4000, 2);
+        return file;
+    };
+    const auto wideAiff = [] (const juce::String& name)
+    {
+        juce::AiffAudioFormat aiff;
+        auto file = writeAudio (aiff, name, 48000.0, 1, 1100000, [] (int, int i) { return sine (i, 0.5f); });
+        patchField (file, "COMM", 8, 4000, 2, true);
+        return file;
+    };
+    const auto flacCut = [] (const juce::String& name, bool afterHeader)
+    {
+        auto data = contentsOf (writeFlac (name));
+        const auto size = afterHeader ? firstFlacFrame (data) : data.getSize() / 2;
+        return withContents (name, data.getData(), size);
+    };
+    const auto flacChanged = [] (const juce::String& name)
+    {
+        auto data = contentsOf (writeFlac (name));
+        auto* d = static_cast<juce::uint8*> (data.getData());
+        for (size_t i = data.getSize() / 2; i < data.getSize() / 2 + 4; ++i)
+            d[i] ^= 0x5a;
+        return withContents (name, data.getData(), data.getSize());
+    };
+    const auto flacWithoutLength = [] (const juce::String& name)
+    {
+        auto data = contentsOf (writeFlac (name));
+        auto* d = static_cast<juce::uint8*> (data.getData());
+        d[21] &= 0xf0;
+        std::fill (d + 22, d + 26, (juce::uint8) 0);
+        return withContents (name, data.getData(), data.getSize());
+    };
+
+    const struct
+    {
+        const char* name;
+        std::function<juce::File()> make;
+        LoadOutcome expected;
+    } cases[] = {
+        { "WAV claiming 4000 channels", [&] { return wideWav ("wide.wav"); }, LoadOutcome::refused },
+        { "AIFF claiming 4000 channels", [&] { return wideAiff ("wide.aiff"); }, LoadOutcome::refused },
+        { "AIFF, sound data before COMM, 0 bits", [] { return aiffWithDataFirst ("zero-bits.aiff", 1, 1000, 0, 4000); },
+          LoadOutcome::refused },
+        { "AIFF, sound data before COMM, 12 bits", [] { return aiffWithDataFirst ("12-bits.aiff", 1, 1000, 12, 4000); },
+          LoadOutcome::refused },
+        { "AIFF, sound data before COMM, 16 bits", [] { return aiffWithDataFirst ("16-bits.aiff", 1, 1000, 16, 4000); },
+          LoadOutcome::loaded },
+        { "FLAC whose header says mono over stereo frames", [] { return flacWithHeader ("mono-header.flac", 1, 16); },
+          LoadOutcome::refused },
+        { "FLAC whose header says 8 channels", [] { return flacWithHeader ("eight-header.flac", 8, 16); },
+          LoadOutcome::refused },
+        { "FLAC whose header says 24 bits over 16-bit frames", [] { return flacWithHeader ("bits-header.flac", 2, 24); },
+          LoadOutcome::refused },
+        { "FLAC with a few bytes changed", [&] { return flacChanged ("changed.flac"); }, LoadOutcome::refused },
+        { "FLAC with a header and no audio", [&] { return flacCut ("empty.flac", true); }, LoadOutcome::refused },
+        { "FLAC cut in the middle", [&] { return flacCut ("half.flac", false); }, LoadOutcome::refused },
+        { "FLAC whose header gives no length", [&] { return flacWithoutLength ("no-length.flac"); }, LoadOutcome::loaded },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto outcome = loadInChild (c.make());
+        EXPECT_EQ (outcome, c.expected) << c.name << ": " << describe (outcome);
+    }
+
+    // Where it loads, a FLAC without a length in its header gives every frame.
+    auto noLength = readTextureSample (flacWithoutLength ("no-length.flac"));
+    ASSERT_NE (noLength, nullptr);
+    EXPECT_EQ (noLength->samples.size(), 9600u);
 }
 
 TEST_F (TextureLoading, ProcessorLoadPublishesAndFailureChangesNothing)

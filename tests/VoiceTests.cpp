@@ -1,5 +1,9 @@
 #include "VoiceRig.h"
 
+#include "processor/FactoryPresets.h"
+
+#include <functional>
+
 using namespace ParamIndex;
 
 namespace
@@ -227,6 +231,59 @@ TEST_F (Voices, MonoAndLegato)
     rig.render (rig.samplesFor (0.1), { { 0, noteOn (60) } });
     rig.render (rig.samplesFor (0.5), { { 0, noteOn (72) } });
     EXPECT_NEAR (rig.voice (0).pitch, 72.0f - 12.0f * std::exp (-3.0f), 0.05f);
+}
+
+TEST_F (Voices, NoVoiceStaysGatedOnceEveryKeyIsUpWhateverModesChanged)
+{
+    // The first factory preset that plays MONO, reached by a MIDI program change.
+    int monoProgram = -1;
+    const auto& presets = factoryPresets();
+    for (size_t i = 0; i < presets.size() && monoProgram < 0; ++i)
+        for (const auto& v : presets[i].values)
+            if (v.index == voiceMode && v.value == 1.0f)
+                monoProgram = (int) i;
+    ASSERT_GE (monoProgram, 0);
+
+    using Step = std::function<void (VoiceRig&)>;
+    auto play = [] (std::vector<std::pair<int, juce::MidiMessage>> events)
+    { return Step ([events] (VoiceRig& rig) { rig.render (256, events); }); };
+    auto mode = [] (float m) { return Step ([m] (VoiceRig& rig) { rig.set (voiceMode, m); }); };
+    const Step timerTick = [] (VoiceRig& rig) { rig.processor->timerCallback(); };
+
+    const struct
+    {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        { "POLY key down, MONO, key up", { play ({ { 0, noteOn (60) } }), mode (1.0f), play ({ { 0, noteOff (60) } }) } },
+        { "POLY key down, LEGATO, key up", { play ({ { 0, noteOn (60) } }), mode (2.0f), play ({ { 0, noteOff (60) } }) } },
+        { "POLY unison 4 down, MONO, key up",
+          { Step ([] (VoiceRig& rig) { rig.set (unison, 4.0f); }), play ({ { 0, noteOn (60) } }), mode (1.0f),
+            play ({ { 0, noteOff (60) } }) } },
+        { "program change to a MONO preset while a key is held",
+          { play ({ { 0, noteOn (60) }, { 10, juce::MidiMessage::programChange (1, monoProgram) } }), timerTick,
+            play ({ { 0, noteOff (60) } }) } },
+        { "MONO two keys, POLY, both up, MONO, a third key down and up",
+          { mode (1.0f), play ({ { 0, noteOn (60) }, { 100, noteOn (64) } }), mode (0.0f),
+            play ({ { 0, noteOff (60) }, { 100, noteOff (64) } }), mode (1.0f), play ({ { 0, noteOn (67) } }),
+            play ({ { 0, noteOff (67) } }) } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        VoiceRig rig (48000.0, 256);
+        for (const auto& step : c.steps)
+            step (rig);
+
+        for (int i = 0; i < SynthEngine::numVoices; ++i)
+            EXPECT_FALSE (rig.voice (i).gate) << "voice " << i << " note " << rig.voice (i).note;
+        EXPECT_TRUE (rig.engine().noteStack.empty());
+
+        rig.render (rig.samplesFor (10.0));
+        EXPECT_EQ (rig.engine().activeVoiceCount.load(), 0);
+        EXPECT_EQ (rig.peak ((int) rig.left.size() - 256, (int) rig.left.size()), 0.0f);
+    }
 }
 
 TEST_F (Voices, SustainPedalAndHold)
