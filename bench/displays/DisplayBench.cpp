@@ -36,7 +36,8 @@ using namespace veyra::kesta::ui;
 
 namespace
 {
-constexpr float scale = 1.75f;
+// The editor's size, 1.75 (175 %) unless VEYRA_BENCH_SCALE says otherwise.
+const float scale = std::getenv ("VEYRA_BENCH_SCALE") != nullptr ? (float) std::atof (std::getenv ("VEYRA_BENCH_SCALE")) : 1.75f;
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 
@@ -219,7 +220,7 @@ void benchEditor (Showing showing, int skin, bool orbitRuns, double seconds)
             break;
     }
 
-    editor->setSize (1750, 1120);
+    editor->setSize (juce::roundToInt (1000.0f * scale), juce::roundToInt (640.0f * scale));
     editor->setTopLeftPosition (20, 20);
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     editor->setVisible (true);
@@ -277,7 +278,8 @@ int main (int argc, char** argv)
         return 0;
     }
 
-    std::printf ("\nMessage thread of an open editor at 175 %% while notes play, with ORBIT on or off (%.0f s each)\n", seconds);
+    std::printf ("\nMessage thread of an open editor at %d %% while notes play, with ORBIT on or off (%.0f s each)\n",
+                 juce::roundToInt (100.0f * scale), seconds);
     const std::pair<Showing, const char*> editors[] = { { Showing::xyPad, "pad" }, { Showing::orrery, "orrery" }, { Showing::both, "both" } };
     const juce::String skins = argc > 3 ? argv[3] : "10";
     for (const int skin : { 1, 0 })

@@ -66,19 +66,13 @@ void VeyraKestaEditor::Content::paint (juce::Graphics& g)
     const auto& p = currentPalette();
     const float w = (float) getWidth(), h = (float) getHeight();
 
-    g.fillAll (p.background);
-
-    if (p.glow)
+    if (! p.glow)
     {
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0x8c0b1830), 0.72f * w, 0.2f * h,
-                                                 p.background.withAlpha (0.0f), 0.2f * w, h, true));
-        g.fillRect (getLocalBounds());
-
-        g.setColour (p.accent.withAlpha ((juce::uint8) 0x09));
-        for (int t = 0; t < getWidth(); t += 40)
-            g.fillRect (t, 0, 1, getHeight());
-        for (int t = 0; t < getHeight(); t += 40)
-            g.fillRect (0, t, getWidth(), 1);
+        g.fillAll (p.background);
+    }
+    else
+    {
+        paintSky (g);
 
         // The same 140 stars at every paint.
         juce::Random stars (2026);
@@ -131,6 +125,40 @@ void VeyraKestaEditor::Content::paint (juce::Graphics& g)
         g.drawRoundedRectangle (frame.getX() + 0.5f, frame.getY() + 0.5f, juce::jmax (0.0f, frame.getWidth() - 1.0f),
                                 juce::jmax (0.0f, frame.getHeight() - 1.0f), corner, 1.0f);
     }
+}
+
+void VeyraKestaEditor::Content::paintSky (juce::Graphics& g)
+{
+    const auto& p = currentPalette();
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int width = juce::roundToInt ((float) getWidth() * scale);
+    const int height = juce::roundToInt ((float) getHeight() * scale);
+    if (width <= 0 || height <= 0)
+        return;
+
+    if (skyImage.getWidth() != width || skyImage.getHeight() != height || skyPalette != &p)
+    {
+        skyImage = juce::Image (juce::Image::RGB, width, height, false);
+        skyPalette = &p;
+
+        juce::Graphics sky (skyImage);
+        sky.addTransform (juce::AffineTransform::scale ((float) width / (float) getWidth(),
+                                                        (float) height / (float) getHeight()));
+        const float w = (float) getWidth(), h = (float) getHeight();
+        sky.fillAll (p.background);
+        sky.setGradientFill (juce::ColourGradient (juce::Colour (0x8c0b1830), 0.72f * w, 0.2f * h,
+                                                   p.background.withAlpha (0.0f), 0.2f * w, h, true));
+        sky.fillRect (getLocalBounds());
+
+        sky.setColour (p.accent.withAlpha ((juce::uint8) 0x09));
+        for (int t = 0; t < getWidth(); t += 40)
+            sky.fillRect (t, 0, 1, getHeight());
+        for (int t = 0; t < getHeight(); t += 40)
+            sky.fillRect (0, t, getWidth(), 1);
+    }
+
+    g.drawImageTransformed (skyImage, juce::AffineTransform::scale ((float) getWidth() / (float) width,
+                                                                    (float) getHeight() / (float) height));
 }
 
 void VeyraKestaEditor::setStatus (const juce::String& text)

@@ -71,6 +71,8 @@ VeyraKestaEditor::VeyraKestaEditor (VeyraKestaProcessor& p)
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     juce::Typeface::clearTypefaceCache();
 
+    setOpaque (true);         // the editor and its content paint every pixel:
+    content.setOpaque (true); // nothing behind them needs clearing or painting
     addAndMakeVisible (content);
     addAndMakeVisible (tooltipWindow);
     content.addAndMakeVisible (nameSpot);

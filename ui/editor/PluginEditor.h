@@ -15,6 +15,7 @@
 #include "ui/editor/TickAndActDock.h"
 #include "ui/look/IconKeys.h"
 #include "ui/look/LookAndFeel.h"
+#include "ui/look/Skins.h"
 
 #include <array>
 #include <memory>
@@ -49,7 +50,14 @@ public:
         void paint (juce::Graphics&) override;
         void resized() override;
 
+        // The glow skin's sky (background, gradient and grid), kept at the
+        // screen's pixel size: every repaint of a display would otherwise
+        // compute the gradient under it again.
+        void paintSky (juce::Graphics&);
+
         VeyraKestaEditor& editor;
+        juce::Image skyImage;
+        const veyra::kesta::SkinPalette* skyPalette = nullptr;
     };
 
     //==========================================================================
