@@ -2,11 +2,19 @@
 
 #include "ui/look/Skins.h"
 
+#include <cmath>
+
 using veyra::kesta::currentPalette;
 using veyra::kesta::getTitleFont;
 
 void VeyraKestaEditor::paint (juce::Graphics& g)
 {
+    // The content is opaque but scaled, so JUCE paints the editor under it:
+    // only the pixels it does not cover whole need the background.
+    const auto covered = content.getBounds().toFloat().transformedBy (content.getTransform());
+    const int left = (int) std::ceil (covered.getX()), top = (int) std::ceil (covered.getY());
+    g.excludeClipRegion ({ left, top, juce::jmax (0, (int) std::floor (covered.getRight()) - left),
+                           juce::jmax (0, (int) std::floor (covered.getBottom()) - top) });
     g.fillAll (currentPalette().background);
 }
 
