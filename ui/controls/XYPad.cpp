@@ -31,6 +31,7 @@ XyPad::XyPad (VeyraKestaProcessor& p)
     toneAttachment.sendInitialUpdate();
     evolveAttachment.sendInitialUpdate();
     trail.fill ({ -1.0f, -1.0f });
+    setOpaque (true); // it paints what lies under it from its still layer
     startTimer (33);
 }
 
@@ -109,7 +110,7 @@ void XyPad::visibilityChanged()
 }
 
 //==============================================================================
-void XyPad::paint (juce::Graphics& g)
+void XyPad::paintBackground (juce::Graphics& g)
 {
     const auto& palette = currentPalette();
     const float w = (float) getWidth(), h = (float) getHeight();
@@ -152,6 +153,17 @@ void XyPad::paint (juce::Graphics& g)
                 g.fillEllipse (juce::Rectangle<float> (2.0f, 2.0f)
                                    .withCentre ({ margin + (float) i * sw / 8.0f, margin + (float) j * sh / 8.0f }));
     }
+}
+
+void XyPad::paint (juce::Graphics& g)
+{
+    const auto& palette = currentPalette();
+    const float w = (float) getWidth(), h = (float) getHeight();
+    const float sw = juce::jmax (0.0f, w - 2.0f * margin), sh = juce::jmax (0.0f, h - 2.0f * margin);
+
+    // What lies under the pad and its background change only with the size
+    // and the skin: copied from the still layer.
+    background.draw (g, *this, [this] (juce::Graphics& still) { paintBackground (still); });
 
     // Scope trace, at a fixed scale up to a peak of 0.25.
     float peak = 0.25f;

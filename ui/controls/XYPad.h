@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/controls/DisplayParts.h"
+#include "ui/controls/StillLayer.h"
 
 #include <array>
 
@@ -74,8 +75,13 @@ public:
     int trailIndex = 0;
     bool trailMoved = false;
     DisplayGesture gesture { *this, { &toneAttachment, &evolveAttachment } };
+    StillLayer background { StillLayer::Under::ancestors };
 
 private:
+    // The still part of the picture: the panel (glow skin) or the well
+    // (VEYRA skin) with its rings, axes or dots.
+    void paintBackground (juce::Graphics&);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XyPad)
 };
 } // namespace veyra::kesta::ui
