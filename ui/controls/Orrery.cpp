@@ -107,6 +107,7 @@ juce::String planetLabel (uint32_t word, int source, int root, int scale, int oc
 //==============================================================================
 Orrery::Orrery (VeyraKestaProcessor& p) : processor (p)
 {
+    setOpaque (true); // it paints what lies under it from its still layer
     startTimer (16);
 }
 
@@ -282,28 +283,41 @@ void Orrery::mouseDoubleClick (const juce::MouseEvent& e)
 }
 
 //==============================================================================
-void Orrery::paint (juce::Graphics& g)
+juce::RectangleList<int> Orrery::beamArea (const OrreryGeometry& geo, int beams) const
+{
+    // Each beam's box, grown by half its width and the edge pixels beyond
+    // it; a slanting beam in eight pieces. The pieces do not overlap: the
+    // rings are laid over each once.
+    const auto c = geo.centre();
+    juce::RectangleList<int> area;
+    for (int i = 0; i < beams; ++i)
+    {
+        const float reach = 0.5f * beamWidth (beamFlash[i]) + 2.0f;
+        const auto end = geo.pointAt (juce::MathConstants<float>::twoPi * (float) i / (float) beams, geo.beamLength());
+        const int pieces = std::abs (end.x - c.x) < 0.5f || std::abs (end.y - c.y) < 0.5f ? 1 : 8;
+        for (int n = 0; n < pieces; ++n)
+        {
+            const auto a = c + (end - c) * ((float) n / (float) pieces);
+            const auto b = c + (end - c) * ((float) (n + 1) / (float) pieces);
+            area.add (juce::Rectangle<float> (a, b).expanded (reach).getSmallestIntegerContainer());
+        }
+    }
+    return area;
+}
+
+void Orrery::paintPanelAndRings (juce::Graphics& g, bool withRings)
+{
+    paintPanel (g, getLocalBounds().toFloat(), 12.0f, {});
+    if (withRings)
+        paintRings (g);
+}
+
+void Orrery::paintRings (juce::Graphics& g)
 {
     const auto& palette = currentPalette();
     const auto geo = geometry();
-    const float w = geo.width, h = geo.height;
     const auto c = geo.centre();
-    const int beams = juce::jlimit (1, 4, readChoice (ParamIndex::orbitBeams, true));
-    const bool running = processor.parameters[ParamIndex::orbitRun]->getValue() >= 0.5f;
     constexpr float twoPi = juce::MathConstants<float>::twoPi;
-
-    paintPanel (g, { 0.0f, 0.0f, w, h }, 12.0f, {});
-
-    // Beams, the first straight up.
-    for (int i = 0; i < beams; ++i)
-    {
-        const float flash = beamFlash[i];
-        const juce::Line<float> beam (c, geo.pointAt (twoPi * (float) i / (float) beams, geo.beamLength()));
-        g.setColour (palette.accent.withAlpha (0.08f + 0.25f * flash));
-        g.drawLine (beam, 9.0f + 6.0f * flash);
-        g.setColour (palette.accent.withAlpha (0.55f + 0.45f * flash));
-        g.drawLine (beam, 1.5f);
-    }
 
     // Rings with their sixteen dots and labels.
     g.setFont (uiFont (11.0f));
@@ -321,6 +335,53 @@ void Orrery::paint (juce::Graphics& g)
         g.drawText (ringLabels[k], juce::Rectangle<float> ((float) (int) (c.x + 4.0f), (float) (int) (c.y + r - 14.0f), 60.0f, 12.0f),
                     juce::Justification::centredLeft, true);
     }
+}
+
+void Orrery::paint (juce::Graphics& g)
+{
+    const auto& palette = currentPalette();
+    const auto geo = geometry();
+    const float w = geo.width, h = geo.height;
+    const auto c = geo.centre();
+    const int beams = juce::jlimit (1, 4, readChoice (ParamIndex::orbitBeams, true));
+    const bool running = processor.parameters[ParamIndex::orbitRun]->getValue() >= 0.5f;
+    constexpr float twoPi = juce::MathConstants<float>::twoPi;
+
+    const auto paintBeams = [&]
+    {
+        for (int i = 0; i < beams; ++i)
+        {
+            const float flash = beamFlash[i];
+            const juce::Line<float> beam (c, geo.pointAt (twoPi * (float) i / (float) beams, geo.beamLength()));
+            g.setColour (palette.accent.withAlpha (0.08f + 0.25f * flash));
+            g.drawLine (beam, beamWidth (flash));
+            g.setColour (palette.accent.withAlpha (0.55f + 0.45f * flash));
+            g.drawLine (beam, 1.5f);
+        }
+    };
+
+    if (! StillLayer::fits (g, *this))
+    {
+        // Between whole pixels the picture is painted as it is layered.
+        paintAncestorsUnder (g, *this);
+        paintPanelAndRings (g, false);
+        paintBeams();
+        paintRings (g);
+    }
+    else
+    {
+        // What lies under the orrery, its panel and its rings, copied from
+        // the still layer. The beams lie between the panel and the rings:
+        // where they are, the panel is copied again, the beams drawn, and
+        // the rings laid over them.
+        base.draw (g, *this, [this] (juce::Graphics& still) { paintPanelAndRings (still, true); });
+        const auto area = beamArea (geo, beams);
+        for (const auto& part : area)
+            underBeams.drawPart (g, *this, [this] (juce::Graphics& still) { paintPanelAndRings (still, false); }, part.toFloat());
+        paintBeams();
+        for (const auto& part : area)
+            overBeams.drawPart (g, *this, [this] (juce::Graphics& still) { paintRings (still); }, part.toFloat());
+    }
 
     // The sun glows with the brightest beam.
     const float brightest = juce::jmax (juce::jmax (beamFlash[0], beamFlash[1]), juce::jmax (beamFlash[2], beamFlash[3]));
@@ -336,6 +397,7 @@ void Orrery::paint (juce::Graphics& g)
     g.fillEllipse (juce::Rectangle<float> (22.0f, 22.0f).withCentre (c));
 
     // Planets.
+    g.setFont (uiFont (11.0f));
     const int source = readChoice (ParamIndex::orbitSource, false);
     const int root = readChoice (ParamIndex::orbitRoot, false);
     const int scale = juce::jlimit (0, 11, readChoice (ParamIndex::orbitScale, false));

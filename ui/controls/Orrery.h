@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/StillLayer.h"
+
 #include <array>
 #include <cstdint>
 
@@ -100,7 +102,21 @@ public:
     double orbitPosition = 0.0;
     Frame paintedFrame;
 
+    // The still parts of the picture: what lies under the orrery with its
+    // panel and rings; the same without the rings, and the rings alone, for
+    // the beams' area, where the beams lie between the panel and the rings.
+    StillLayer base { StillLayer::Under::ancestors };
+    StillLayer underBeams { StillLayer::Under::ancestors };
+    StillLayer overBeams { StillLayer::Under::nothing };
+
+    static float beamWidth (float flash) noexcept { return 9.0f + 6.0f * flash; }
+    // Where the beams may colour pixels at their current flash levels.
+    juce::RectangleList<int> beamArea (const OrreryGeometry& geo, int beams) const;
+
 private:
+    void paintPanelAndRings (juce::Graphics&, bool withRings);
+    void paintRings (juce::Graphics&);
+
     int readChoice (int index, bool rounded) const;
     void storeWord (int slot, uint32_t word);
 
