@@ -4,11 +4,8 @@
 #include "DisplayFixture.h"
 
 #include "processor/OrbitGenerator.h"
-#include "ui/controls/OnScreenKeyboard.h"
-#include "ui/controls/Orrery.h"
 #include "ui/controls/TextureDisplay.h"
 #include "ui/controls/WaveDisplay.h"
-#include "ui/controls/XYPad.h"
 
 #include <cmath>
 
@@ -41,26 +38,11 @@ TEST_F (Snapshots, DISABLED_DisplaysWhilePlaying)
     })));
     processor->prepareToPlay (48000.0, 256);
 
-    XyPad pad (*processor);
-    Keyboard keyboard (processor->keyboardState);
-    WaveDisplay waveA (*processor, 0), waveB (*processor, 1);
-    TextureDisplay texture (*processor);
-    Orrery orrery (*processor);
-
-    e.padPage.addAndMakeVisible (pad);
-    e.padPage.addAndMakeVisible (keyboard);
-    pad.setBounds (xyPadBounds());
-    keyboard.setBounds (keyboardBounds());
-    keyboard.setAvailableRange (36, 96);
-    keyboard.setKeyWidth (952.0f / 36.0f);
-    e.synthPage.addAndMakeVisible (waveA);
-    e.synthPage.addAndMakeVisible (waveB);
-    e.synthPage.addAndMakeVisible (texture);
-    waveA.setBounds (waveBounds());
-    waveB.setBounds (waveBounds().translated (0, 182));
-    texture.setBounds (textureBounds().translated (0, 300));
-    e.orbitPage.addAndMakeVisible (orrery);
-    orrery.setBounds (orreryBounds());
+    // The pages' own displays; the SYNTH page shows layer A's wave.
+    auto& pad = e.padPage.xyPad;
+    auto& orrery = e.orbitPage.orrery;
+    auto& texture = *e.synthPage.textureDisplay;
+    auto& wave = *e.synthPage.layers[0].wave;
 
     juce::MidiBuffer chord;
     for (const int note : { 48, 55, 60, 64 })
@@ -73,8 +55,7 @@ TEST_F (Snapshots, DISABLED_DisplaysWhilePlaying)
         texture.timerCallback();
         orrery.timerCallback();
     }
-    waveA.timerCallback();
-    waveB.timerCallback();
+    wave.timerCallback();
 
     const std::pair<int, const char*> pages[] = { { 0, "pad" }, { 1, "synth" }, { 4, "orbit" } };
     for (const int skin : { 1, 0 })
