@@ -5,7 +5,9 @@
 //
 // 1. Paint time of each display at 175 % with the software renderer, in both
 //    skins, in the state it shows while playing (scope running, planets
-//    circling and flashing, a 60 s sample with grain markers).
+//    circling and flashing, a 60 s sample with grain markers): each display
+//    alone, and the XY pad and orrery in their pages, as the window repaints
+//    them.
 // 2. The message thread's CPU share of an open editor at 175 % showing the
 //    XY pad, the orrery, or both, while an audio thread plays notes in real
 //    time, with ORBIT running and stopped.
@@ -28,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -104,6 +107,26 @@ struct Timing
     double min = 0, median = 0, mean = 0, p95 = 0;
 };
 
+Timing summarise (std::vector<double> ms)
+{
+    std::sort (ms.begin(), ms.end());
+    Timing t;
+    for (const double m : ms)
+        t.mean += m / (double) ms.size();
+    t.min = ms.front();
+    t.median = ms[ms.size() / 2];
+    t.p95 = ms[(size_t) (0.95 * (double) (ms.size() - 1))];
+    return t;
+}
+
+double millisecondsOf (const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+}
+
+// The display alone, painted into an image at the editor's scale.
 Timing paintTimes (juce::Component& c, int runs)
 {
     const auto bounds = c.getLocalBounds();
@@ -115,25 +138,41 @@ Timing paintTimes (juce::Component& c, int runs)
         image.clear (image.getBounds());
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
-        const auto start = std::chrono::steady_clock::now();
-        c.paintEntireComponent (g, true);
-        ms.push_back (std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
+        ms.push_back (millisecondsOf ([&] { c.paintEntireComponent (g, true); }));
     }
-    std::sort (ms.begin(), ms.end());
-    Timing t;
-    for (const double m : ms)
-        t.mean += m / (double) ms.size();
-    t.min = ms.front();
-    t.median = ms[ms.size() / 2];
-    t.p95 = ms[(size_t) (0.95 * (double) (ms.size() - 1))];
-    return t;
+    return summarise (ms);
+}
+
+// The display in its page, as the window repaints it: the whole editor
+// painted with the display's area as the clip.
+Timing paintTimesInPlace (juce::Component& editor, juce::Component& display, int runs)
+{
+    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
+    const auto area = editor.getLocalArea (&display, display.getLocalBounds());
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i)
+    {
+        image.clear (area);
+        juce::Graphics g (image);
+        g.reduceClipRegion (area);
+        ms.push_back (millisecondsOf ([&] { editor.paintEntireComponent (g, true); }));
+    }
+    return summarise (ms);
+}
+
+void printRow (const char* name, const Timing& t)
+{
+    std::printf ("    %s  %6.3f / %6.3f / %6.3f / %6.3f\n", name, t.min, t.median, t.mean, t.p95);
 }
 
 void benchPaint()
 {
     auto p = std::make_unique<VeyraKestaProcessor>();
     prepareSound (*p);
-    std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditor()); // installs the look and fonts
+    std::unique_ptr<VeyraKestaEditor> editor (dynamic_cast<VeyraKestaEditor*> (p->createEditor())); // installs the look and fonts
+    editor->setSize (juce::roundToInt (1000.0f * scale), juce::roundToInt (640.0f * scale));
+    auto& padInPlace = editor->padPage.xyPad;
+    auto& orreryInPlace = editor->orbitPage.orrery;
 
     Player player (*p);
     XyPad pad (*p);
@@ -160,9 +199,11 @@ void benchPaint()
         if (i % 6 == 0)
         {
             pad.timerCallback();
+            padInPlace.timerCallback();
             texture.timerCallback();
         }
         orrery.timerCallback();
+        orreryInPlace.timerCallback();
     }
     waveA.timerCallback();
     waveB.timerCallback();
@@ -172,16 +213,21 @@ void benchPaint()
                          { "texture display  924 x 122", &texture }, { "wave display A   138 x 102", &waveA },
                          { "wave display B   138 x 102", &waveB }, { "keyboard         952 x  82", &keyboard } };
 
-    std::printf ("Paint time at 175 %% (software renderer), ms over 300 paints: min / median / mean / p95\n");
+    std::printf ("Paint time at %d %% (software renderer), ms over 300 paints: min / median / mean / p95\n",
+                 juce::roundToInt (100.0f * scale));
     for (const int skin : { 1, 0 })
     {
         veyra::kesta::currentSkin = skin;
+        editor->lookAndFeel.applySkin();
         std::printf ("  %s skin\n", skin == 0 ? "VEYRA" : "SPACE");
         for (const auto& row : rows)
-        {
-            const auto t = paintTimes (*row.c, 300);
-            std::printf ("    %s  %6.3f / %6.3f / %6.3f / %6.3f\n", row.name, t.min, t.median, t.mean, t.p95);
-        }
+            printRow (row.name, paintTimes (*row.c, 300));
+
+        // The pages' own pad and orrery, each on its page.
+        editor->selectPage (0);
+        printRow ("XY pad in place  452 x 452", paintTimesInPlace (*editor, padInPlace, 300));
+        editor->selectPage (4);
+        printRow ("orrery in place  552 x 552", paintTimesInPlace (*editor, orreryInPlace, 300));
     }
     veyra::kesta::currentSkin = 1;
     p->releaseResources();
@@ -215,8 +261,15 @@ void benchEditor (Showing showing, int skin, bool orbitRuns, double seconds)
         case Showing::both:
             name = "XY pad and orrery side by side";
             editor->selectPage (0);
+            // In place of the macro panels, over which no control may lie
+            // (the orrery paints what lies under it from the page's own
+            // painting); at whole pixels at 100 and 175 %, as the pages'
+            // displays are.
+            for (auto* child : editor->padPage.getChildren())
+                if (child != &editor->padPage.xyPad && child->getBounds().intersects (juce::Rectangle<int> (472, 0, 480, 480)))
+                    child->setVisible (false);
             editor->padPage.addAndMakeVisible (orrery);
-            orrery.setBounds (470, 0, 482, 482);
+            orrery.setBounds (472, 0, 480, 480);
             break;
     }
 
