@@ -1,5 +1,6 @@
 #include "ui/look/LookAndFeel.h"
 
+#include "ui/look/EmbeddedTypeface.h"
 #include "ui/look/Skins.h"
 
 #if VEYRA_HAS_FONTS
@@ -37,8 +38,7 @@ juce::String buttonStyle (const juce::Component& button)
 LookAndFeel::LookAndFeel()
 {
    #if VEYRA_HAS_FONTS
-    uiTypeface = juce::Typeface::createSystemTypefaceFor (VeyraFonts::SairaCondensedSemiBold_ttf,
-                                                          (size_t) VeyraFonts::SairaCondensedSemiBold_ttfSize);
+    uiTypeface = createEmbeddedTypeface (VeyraFonts::SairaCondensedSemiBold_ttf, (size_t) VeyraFonts::SairaCondensedSemiBold_ttfSize);
     setDefaultSansSerifTypeface (uiTypeface);
    #endif
     applySkin();

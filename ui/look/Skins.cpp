@@ -1,5 +1,7 @@
 #include "ui/look/Skins.h"
 
+#include "ui/look/EmbeddedTypeface.h"
+
 #if VEYRA_HAS_FONTS
  #include "BinaryData.h"
 #endif
@@ -47,8 +49,7 @@ juce::Font uiFont (float height)
 juce::Typeface::Ptr titleTypeface()
 {
    #if VEYRA_HAS_FONTS
-    static juce::Typeface::Ptr typeface = juce::Typeface::createSystemTypefaceFor (VeyraFonts::SyncopateBold_ttf,
-                                                                                  (size_t) VeyraFonts::SyncopateBold_ttfSize);
+    static juce::Typeface::Ptr typeface = createEmbeddedTypeface (VeyraFonts::SyncopateBold_ttf, (size_t) VeyraFonts::SyncopateBold_ttfSize);
     return typeface;
    #else
     return nullptr;
