@@ -3,6 +3,7 @@
 // RANDOM request, and its reads while a host restores states on its own
 // thread. The status line's timeout is in EditorWindowTests.cpp.
 #include "DockHelpers.h"
+#include "TestSupport.h"
 
 #include "processor/FactoryPresets.h"
 #include "processor/MidiMap.h"
@@ -81,17 +82,6 @@ int randomSteps (VeyraKestaProcessor& p)
     return n;
 }
 
-juce::MemoryBlock stateOf (VeyraKestaProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-void restore (VeyraKestaProcessor& p, const juce::MemoryBlock& block)
-{
-    p.setStateInformation (block.getData(), (int) block.getSize());
-}
 } // namespace
 
 using EditorTimer = EditorTest;
