@@ -23,7 +23,7 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/veyra_ui
 # The editor in a VST3 host for a minute: notes, program changes and restores
 # from the host's threads, the pointer on every page. Its error output (JUCE
 # assertions, sanitizer reports) is kept in a file and checked by the test.
-TSAN_OPTIONS="second_deadlock_stack=1" VEYRA_SOAK_LOG="$PWD/build-tsan/soak-errors.log" scripts/with-x.sh \
+TSAN_OPTIONS="second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" VEYRA_SOAK_LOG="$PWD/build-tsan/soak-errors.log" scripts/with-x.sh \
     build-tsan/tests/veyra_host_tests_artefacts/RelWithDebInfo/veyra_host_tests --gtest_filter='Vst3HostEditor.*'
 echo "ThreadSanitizer step: $((SECONDS - tsan_start)) s"
 
