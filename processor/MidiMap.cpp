@@ -2,6 +2,7 @@
 
 #include "processor/ParameterTable.h"
 #include "processor/SafeReading.h"
+#include "processor/SafeWriting.h"
 
 namespace
 {
@@ -59,7 +60,11 @@ bool MidiMap::save() const
         return false;
 
     auto xml = toTree().createXml();
-    return xml != nullptr && xml->writeTo (file);
+    if (xml == nullptr)
+        return false;
+
+    const auto text = xml->toString();
+    return replaceFileContents (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 void MidiMap::readTree (const juce::ValueTree& tree, bool saveAfter)

@@ -1,6 +1,7 @@
 #include "processor/Material.h"
 #include "processor/PluginProcessor.h"
 #include "processor/SafeReading.h"
+#include "processor/SafeWriting.h"
 
 #include <array>
 #include <cmath>
@@ -190,8 +191,14 @@ bool VeyraKestaProcessor::writeUserPreset (const juce::File& chosenFile)
     auto tree = createStateTree();
     tree.setProperty (presetNameId, name, nullptr);
 
+    // JUCE's default XML text (a declaration, CR LF line ends, attribute
+    // lines wrapped at 60 characters), replacing the file whole or not at all.
     auto xml = tree.createXml();
-    if (xml == nullptr || ! file.getParentDirectory().createDirectory() || ! xml->writeTo (file))
+    if (xml == nullptr || file.isDirectory() || ! file.getParentDirectory().createDirectory())
+        return false;
+
+    const auto text = xml->toString();
+    if (! replaceFileContents (file, text.toRawUTF8(), text.getNumBytesAsUTF8()))
         return false;
 
     presetName = name;

@@ -8,13 +8,24 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEYRA_TSAN=ON -DVEYRA_BUILD_BENCH=OFF
-cmake --build build-tsan -j"$(nproc)" --target veyra_tests veyra_host_tests
+# JUCE's assertions are kept and printed in this build (JUCE_LOG_ASSERTIONS):
+# the editor's soak fails on any of them.
+tsan_start=$SECONDS
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEYRA_TSAN=ON -DVEYRA_BUILD_BENCH=OFF -DVEYRA_LOG_ASSERTIONS=ON
+cmake --build build-tsan -j"$(nproc)" --target veyra_tests veyra_host_tests veyra_ui_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/veyra_tests \
     --gtest_filter='PluginState.*:MaterialSteps*:MidiLearnMap.*:TextureLoading.*:ProcessorTimer.*:FxSlot.UnitsAreBuiltOnceAndPublishedWhileAudioRuns'
 # The host's thread and the plug-in's own message thread meet in these.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/veyra_host_tests_artefacts/RelWithDebInfo/veyra_host_tests \
     --gtest_filter='Vst3Host.ARestoredStateWinsOverTheProgramPickedBeforeIt:Vst3Host.EveryParameterReadsBackExactlyAfterARestore'
+# The editor's timer reads what a state restored on a host thread writes.
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/veyra_ui_tests --gtest_filter='EditorTimer.*'
+# The editor in a VST3 host for a minute: notes, program changes and restores
+# from the host's threads, the pointer on every page. Its error output (JUCE
+# assertions, sanitizer reports) is kept in a file and checked by the test.
+TSAN_OPTIONS="second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" VEYRA_SOAK_LOG="$PWD/build-tsan/soak-errors.log" scripts/with-x.sh \
+    build-tsan/tests/veyra_host_tests_artefacts/RelWithDebInfo/veyra_host_tests --gtest_filter='Vst3HostEditor.*'
+echo "ThreadSanitizer step: $((SECONDS - tsan_start)) s"
 
 # Memory errors, leaks and undefined behaviour in the processor and the engine:
 # every file reader, state and preset path, MIDI handling and the audio path.

@@ -1,11 +1,173 @@
 // The built VST3 bundle's editor in a real window of JUCE's VST3 hosting,
-// opened and closed while the host renders audio. Needs an X server.
+// opened and closed while the host renders audio, and a soak of the whole
+// editor driven by the X server's pointer. Needs an X server.
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <gtest/gtest.h>
 
+#include "ScreenPointer.h"
+
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <iostream>
+#include <mutex>
+#include <random>
+#include <set>
 #include <thread>
+#include <unistd.h>
+
+namespace
+{
+constexpr int parameterCount = 194;
+
+// The built bundle, loaded through JUCE's VST3 hosting and prepared to play.
+std::unique_ptr<juce::AudioPluginInstance> loadBundle (juce::String& error)
+{
+    const auto bundle = juce::File (VEYRA_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, bundle.getFullPathName());
+    if (types.size() != 1)
+    {
+        error = "no single plug-in in " + bundle.getFullPathName();
+        return nullptr;
+    }
+
+    auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 256, error);
+    if (instance != nullptr)
+        instance->prepareToPlay (48000.0, 256);
+    return instance;
+}
+
+// The host's audio thread: blocks of 256 samples with a four-note chord held
+// for 30 blocks out of every 40, until it is destroyed.
+class ChordPlayer
+{
+public:
+    explicit ChordPlayer (juce::AudioPluginInstance& instance)
+        : thread ([this, &instance]
+          {
+              juce::AudioBuffer<float> buffer (2, 256);
+              juce::MidiBuffer midi;
+              for (int block = 0; running; ++block)
+              {
+                  midi.clear();
+                  const int root = 48 + (block / 40) % 12;
+                  if (block % 40 == 0)
+                      for (const int note : { root, root + 7, root + 12, root + 16 })
+                          midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.7f), 0);
+                  if (block % 40 == 30)
+                      for (const int note : { root, root + 7, root + 12, root + 16 })
+                          midi.addEvent (juce::MidiMessage::noteOff (1, note), 17);
+                  instance.processBlock (buffer, midi);
+                  std::this_thread::sleep_for (std::chrono::milliseconds (4));
+              }
+          })
+    {
+    }
+
+    ~ChordPlayer()
+    {
+        running = false;
+        thread.join();
+    }
+
+private:
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
+void pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// Sends this process's standard error (where JUCE writes its assertion lines
+// and the sanitizers their reports, from the host's code and the plug-in's
+// alike) into a file until finish, which puts it back, copies the text out
+// and returns it. The file stays for a look after a crash.
+class ErrorOutputCapture
+{
+public:
+    explicit ErrorOutputCapture (const juce::File& f) : file (f)
+    {
+        std::cerr.flush();
+        std::fflush (stderr);
+        saved = ::dup (2);
+        const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0)
+        {
+            ::dup2 (fd, 2);
+            ::close (fd);
+        }
+    }
+
+    ~ErrorOutputCapture() { finish(); }
+
+    juce::String finish()
+    {
+        if (saved < 0)
+            return {};
+        std::cerr.flush();
+        std::fflush (stderr);
+        ::dup2 (saved, 2);
+        ::close (saved);
+        saved = -1;
+        const auto text = file.loadFileAsString();
+        std::cerr << text;
+        return text;
+    }
+
+private:
+    juce::File file;
+    int saved = -1;
+};
+
+// The parameters whose gestures the plug-in reported to the host during the
+// pointer's drags on each page. A drag moves one control (two parameters for
+// the XY pad); a drag during which many parameters began gestures met a
+// preset load (the host's program changes reach the plug-in's message thread)
+// and says nothing about the controls under the pointer.
+struct GestureLog final : public juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float) override {}
+
+    void parameterGestureChanged (int index, bool starting) override
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        if (starting && index < parameterCount)
+            duringDrag.insert (index);
+    }
+
+    void beginDrag()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        duringDrag.clear();
+    }
+
+    void endDrag (int page)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        if (duringDrag.size() <= 4)
+            touched[(size_t) page].insert (duringDrag.begin(), duringDrag.end());
+        duringDrag.clear();
+    }
+
+    std::mutex mutex;
+    std::set<int> duringDrag;
+    std::array<std::set<int>, 5> touched;
+};
+
+double soakSeconds()
+{
+    const auto text = juce::SystemStats::getEnvironmentVariable ("VEYRA_SOAK_SECONDS", "60");
+    return juce::jmax (1.0, text.getDoubleValue());
+}
+} // namespace
 
 TEST (Vst3HostEditor, OpensAndClosesWhileAudioRuns)
 {
@@ -13,50 +175,247 @@ TEST (Vst3HostEditor, OpensAndClosesWhileAudioRuns)
         GTEST_SKIP() << "needs an X server (scripts/test.sh starts one)";
 
     juce::ScopedJuceInitialiser_GUI gui;
-    const auto bundle = juce::File (VEYRA_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
-
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundle.getFullPathName());
-    ASSERT_EQ (types.size(), 1);
-
     juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 256, error);
+    auto instance = loadBundle (error);
     ASSERT_NE (instance, nullptr) << error;
-    instance->prepareToPlay (48000.0, 256);
 
-    std::atomic<bool> running { true };
-    std::thread audio ([&]
     {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        for (int block = 0; running; ++block)
+        ChordPlayer audio (*instance);
+        for (int round = 0; round < 10; ++round)
         {
-            midi.clear();
-            if (block % 50 == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.7f), 0);
-            if (block % 50 == 25)
-                midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
-            instance->processBlock (buffer, midi);
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+            ASSERT_NE (editor, nullptr);
+            EXPECT_EQ (editor->getWidth() * 640, editor->getHeight() * 1000) << editor->getWidth() << " x " << editor->getHeight();
+            editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+            editor->setVisible (true);
+            pump (150);
+            editor.reset();
+            if (round % 3 == 0)
+                instance->setCurrentProgram (round);
+            pump (20);
         }
-    });
+    }
+    instance->releaseResources();
+}
 
-    for (int round = 0; round < 10; ++round)
+// A minute of everything at once, as in a session: the host renders notes on
+// its audio thread, changes programs and restores states on another thread,
+// and a user works through every page of the editor with the pointer (press,
+// drag, release on a grid over each page, real X input reaching the plug-in's
+// own window), clicks the preset arrows and UNDO/REDO, and the editor is
+// closed and opened again now and then. Nothing may crash, no JUCE assertion
+// may fire (builds with JUCE_LOG_ASSERTIONS print them) and, in the
+// ThreadSanitizer build, no race may be reported. VEYRA_SOAK_SECONDS changes
+// the length, VEYRA_SOAK_LOG where the error output is kept.
+TEST (Vst3HostEditor, SoakOfTheWholeEditorWhileTheHostPlaysRestoresAndChangesPrograms)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X server (scripts/test.sh starts one)";
+
+    ScreenPointer pointer;
+    ASSERT_TRUE (pointer.isAvailable()) << "the X server offers no XTEST extension";
+
+    const auto logPath = juce::SystemStats::getEnvironmentVariable ("VEYRA_SOAK_LOG", {});
+    const auto logFile = logPath.isNotEmpty() ? juce::File (logPath)
+                                              : juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("soak-errors.log");
+    std::cout << "Error output of the soak: " << logFile.getFullPathName() << std::endl;
+    ErrorOutputCapture capture (logFile);
+
+    GestureLog gestures;
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
-        ASSERT_NE (editor, nullptr);
-        EXPECT_EQ (editor->getWidth() * 640, editor->getHeight() * 1000) << editor->getWidth() << " x " << editor->getHeight();
-        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        editor->setVisible (true);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+        juce::ScopedJuceInitialiser_GUI gui;
+        juce::String error;
+        auto instance = loadBundle (error);
+        ASSERT_NE (instance, nullptr) << error;
+
+        // States the host will restore: three programs, each changed a little.
+        std::mt19937 random (2031);
+        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+        std::vector<juce::MemoryBlock> states;
+        for (const int program : { 5, 33, 81 })
+        {
+            instance->setCurrentProgram (program);
+            for (int i = 0; i < 12; ++i)
+                instance->getParameters()[(int) (random() % parameterCount)]->setValueNotifyingHost (unit (random));
+            states.emplace_back();
+            instance->getStateInformation (states.back());
+        }
+
+        for (int i = 0; i < parameterCount; ++i)
+            instance->getParameters()[i]->addListener (&gestures);
+
+        auto audio = std::make_unique<ChordPlayer> (*instance);
+        std::atomic<bool> running { true };
+        std::atomic<int> restores { 0 }, programChanges { 0 };
+        std::atomic<bool> hostDone { false };
+        std::thread host ([&]
+        {
+            // JUCE's host restores under a MessageManagerLock, which waits
+            // for the message thread: the main thread keeps pumping until
+            // this thread has finished.
+            std::mt19937 picks (11);
+            for (int round = 0; running; ++round)
+            {
+                if (round % 3 == 2)
+                {
+                    instance->setCurrentProgram ((int) (picks() % 108));
+                    ++programChanges;
+                }
+                else
+                {
+                    const auto& state = states[picks() % states.size()];
+                    instance->setStateInformation (state.getData(), (int) state.getSize());
+                    ++restores;
+                }
+                std::this_thread::sleep_for (std::chrono::milliseconds (200));
+            }
+            hostDone = true;
+        });
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+        auto openEditor = [&]
+        {
+            editor.reset();
+            pump (50);
+            editor.reset (instance->createEditorIfNeeded());
+            ASSERT_NE (editor, nullptr);
+            editor->setTopLeftPosition (40, 40);
+            editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+            editor->setVisible (true);
+            editor->toFront (true);
+            pump (400);
+        };
+
+        // Content units (1000 x 640, the editor's own layout) to the screen.
+        auto toScreen = [&] (float x, float y)
+        {
+            const auto area = editor->getScreenBounds();
+            const float scale = (float) area.getWidth() / 1000.0f;
+            return juce::Point<int> (area.getX() + juce::roundToInt (x * scale), area.getY() + juce::roundToInt (y * scale));
+        };
+
+        auto click = [&] (float x, float y)
+        {
+            const auto at = toScreen (x, y);
+            pointer.moveTo (at.x, at.y);
+            pump (4);
+            pointer.pressLeft();
+            pump (6);
+            pointer.releaseLeft();
+            pump (30);
+        };
+
+        auto drag = [&] (float x, float y, float dx, float dy)
+        {
+            auto at = toScreen (x, y);
+            pointer.moveTo (at.x, at.y);
+            pump (3);
+            pointer.pressLeft();
+            pump (4);
+            for (int step = 1; step <= 3; ++step)
+            {
+                at = toScreen (x + dx * (float) step / 3.0f, y + dy * (float) step / 3.0f);
+                pointer.moveTo (at.x, at.y);
+                pump (4);
+            }
+            pointer.releaseLeft();
+            pump (4);
+        };
+
+        // A grid over the page area (24, 64, 952, 552), in its own shuffled
+        // order on each page. The SYNTH page's LOAD key is left alone: its
+        // file dialog is modal and would hold every later click.
+        const juce::Rectangle<float> loadKey (124.0f, 114.0f, 72.0f, 34.0f);
+        std::array<std::vector<juce::Point<float>>, 5> points;
+        for (int page = 0; page < 5; ++page)
+        {
+            for (float y = 74.0f; y < 610.0f; y += 34.0f)
+                for (float x = 34.0f; x < 970.0f; x += 34.0f)
+                    if (page != 1 || ! loadKey.contains (x, y))
+                        points[(size_t) page].push_back ({ x, y });
+            std::shuffle (points[(size_t) page].begin(), points[(size_t) page].end(), random);
+        }
+        std::array<size_t, 5> next {};
+
+        // Header keys between the pages: "<", ">", UNDO and REDO.
+        const juce::Point<float> headerKeys[] = { { 253, 29 }, { 415, 29 }, { 537, 29 }, { 565, 29 } };
+
+        openEditor();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const double total = soakSeconds() * 1000.0;
+        const double slice = total / 20.0;
+        int drags = 0;
+
+        for (int s = 0; juce::Time::getMillisecondCounterHiRes() - start < total; ++s)
+        {
+            const int page = s % 5;
+            if (s > 0 && page == 0)
+                openEditor();
+
+            click (headerKeys[s % 4].x, headerKeys[s % 4].y);
+            click (700.0f + 56.0f * (float) page + 28.0f, 30.0f); // the page's tab
+            pump (60);
+
+            const double sliceEnd = juce::jmin (start + total, juce::Time::getMillisecondCounterHiRes() + slice);
+            auto& list = points[(size_t) page];
+            while (juce::Time::getMillisecondCounterHiRes() < sliceEnd)
+            {
+                const auto point = list[next[(size_t) page]++ % list.size()];
+                const bool vertical = drags++ % 3 != 2;
+                gestures.beginDrag();
+                drag (point.x, point.y, vertical ? 0.0f : 30.0f, vertical ? -24.0f : 0.0f);
+                gestures.endDrag (page);
+            }
+        }
+
+        running = false;
+        while (! hostDone)
+            pump (10);
+        host.join();
+        audio.reset();
         editor.reset();
-        if (round % 3 == 0)
-            instance->setCurrentProgram (round);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        pump (100);
+
+        for (int i = 0; i < parameterCount; ++i)
+            instance->getParameters()[i]->removeListener (&gestures);
+        instance->releaseResources();
+        instance.reset();
+
+        std::cout << "Soak: " << drags << " drags, " << restores.load() << " restores, " << programChanges.load()
+                  << " program changes" << std::endl;
+        EXPECT_GT (restores.load(), 0);
+        EXPECT_GT (programChanges.load(), 0);
     }
 
-    running = false;
-    audio.join();
-    instance->releaseResources();
+    const auto output = capture.finish();
+
+    // The pointer reached the editor's controls on every page (a minute's
+    // soak moves dozens of parameters; the counts are printed). Under
+    // ThreadSanitizer the editor runs many times slower and a minute makes a
+    // tenth of the drags: there the counts are only printed.
+    const char* pageNames[] = { "PAD", "SYNTH", "MOD", "FX", "ORBIT" };
+    for (size_t page = 0; page < 5; ++page)
+    {
+        std::cout << pageNames[page] << ": gestures on " << gestures.touched[page].size() << " parameters" << std::endl;
+       #if ! defined (__SANITIZE_THREAD__)
+        EXPECT_FALSE (gestures.touched[page].empty()) << pageNames[page];
+       #endif
+    }
+
+    // Restoring a state from a thread other than the message thread breaks
+    // the VST3 rule that state calls come from the UI thread; JUCE checks it
+    // on both sides (its host's setStateInformation, the restartComponent the
+    // plug-in then asks for, and the wrapper's setState). The soak does it on
+    // purpose, as some hosts do: those three checks are expected, any other
+    // assertion fails the soak.
+    const juce::StringArray threadRuleChecks { "juce_VST3PluginFormat.cpp:2994", "juce_VST3PluginFormat.cpp:3635",
+                                               "juce_VST3_Wrapper.cpp:148" };
+    juce::StringArray assertions;
+    for (const auto& line : juce::StringArray::fromLines (output))
+        if (line.contains ("JUCE Assertion failure")
+            && ! std::any_of (threadRuleChecks.begin(), threadRuleChecks.end(),
+                              [&line] (const juce::String& site) { return line.endsWith (site); }))
+            assertions.add (line);
+    EXPECT_TRUE (assertions.isEmpty()) << assertions.joinIntoString ("\n");
+    EXPECT_FALSE (output.contains ("ThreadSanitizer"));
 }

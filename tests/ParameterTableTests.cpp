@@ -64,7 +64,9 @@ TEST (ParameterTable, InvariantsHoldForEveryRow)
                 break;
         }
         if (paramRow.kind != ParameterKind::Choice)
+        {
             EXPECT_TRUE (paramRow.choices.isEmpty()) << paramRow.id;
+        }
     }
 
     EXPECT_EQ (counts[(int) ParameterKind::Float], 121);

@@ -27,6 +27,19 @@ inline std::unique_ptr<VeyraKestaProcessor> makeProcessor()
     return std::make_unique<VeyraKestaProcessor>();
 }
 
+// The plug-in state as a host saves it, and its restore.
+inline juce::MemoryBlock stateOf (VeyraKestaProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+inline void restore (VeyraKestaProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation (block.getData(), (int) block.getSize());
+}
+
 // A plug-in state block around any text: "VC2!", the text's length in bytes,
 // the text and a zero byte.
 inline juce::MemoryBlock stateBlockOf (const std::string& text)

@@ -185,6 +185,13 @@ inline void expectControls (VeyraKestaProcessor& p, juce::Component& page, const
         auto& control = *first->second;
 
         EXPECT_TRUE (isKind (control, row.kind));
+        if (row.kind != Kind::alternateChip)
+        {
+            for (auto* c = &control; c != &page; c = c->getParentComponent())
+            {
+                EXPECT_TRUE (c->isVisible()) << "hidden: " << c->getName();
+            }
+        }
         EXPECT_EQ ((int) control.getProperties()["midiTarget"], row.param);
         EXPECT_EQ (captionOf (control), row.caption);
 

@@ -145,7 +145,8 @@ TEST_F (WindowXyPad, ADragCutShortEndsBothGesturesAndMovesNothingAfter)
     press (xy, { 100.0f, 100.0f });
     mouseEvent (xy, { 120.0f, 140.0f }, juce::ModifierKeys::leftButtonModifier);
     editor->selectPage (4);
-    pump (100);
+    for (int i = 0; i < 100 && (tone.open() || evolve.open()); ++i)
+        pump (20);
     EXPECT_FALSE (tone.open() || evolve.open());
     const float evolveThen = plain (ParamIndex::macroEvolve);
     mouseEvent (xy, { 400.0f, 20.0f }, juce::ModifierKeys::leftButtonModifier);

@@ -12,6 +12,7 @@
 #include "ui/look/Skins.h"
 
 #include <memory>
+#include <vector>
 
 namespace editortest
 {
@@ -40,6 +41,16 @@ inline void setPlainValue (VeyraKestaProcessor& p, int index, float plain)
 {
     auto* param = p.parameters[(size_t) index];
     param->setValueNotifyingHost (param->convertTo0to1 (plain));
+}
+
+// The parameter indices whose plain values differ between two snapshots.
+inline std::vector<int> movedParameters (const ParameterSnapshot& before, const ParameterSnapshot& after)
+{
+    std::vector<int> moved;
+    for (int i = 0; i < numParameters; ++i)
+        if (after[(size_t) i] != before[(size_t) i])
+            moved.push_back (i);
+    return moved;
 }
 
 inline juce::Colour colourAt (const juce::Image& image, int x, int y)

@@ -21,7 +21,9 @@ TEST (HelpTexts, EveryParameterHasOneShortLineAndNothingElseHasAny)
         const bool list = i == ParamIndex::echoType || i == ParamIndex::spaceType || i == ParamIndex::filterType
                           || i == ParamIndex::filterBType || (i >= 66 && i <= 89 && (i - 66) % 3 == 0);
         if (! list)
+        {
             EXPECT_LE (text.length(), 110) << i << ": " << text;
+        }
     }
 
     EXPECT_TRUE (parameterHelpText (-1).isEmpty());

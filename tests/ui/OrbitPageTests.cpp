@@ -1,13 +1,13 @@
 // The ORBIT page: its controls and sections and where they sit, the SYSTEM
 // keys and the undo steps they make, and the help text.
 #include "EditorFixture.h"
-#include "PageControlChecks.h"
+#include "BoundControls.h"
 
 #include "processor/Material.h"
 
 using namespace editortest;
 using namespace veyra::kesta::ui;
-using pagecheck::Kind;
+using pagetest::Kind;
 
 namespace
 {
@@ -61,24 +61,21 @@ using OrbitPageTest = EditorTest;
 TEST_F (OrbitPageTest, EveryOrbitParameterHasItsControlInItsSectionBoundBothWays)
 {
     auto& page = openEditor().orbitPage;
-    auto* orbit = &page.orbitSection;
-    auto* notes = &page.notesSection;
-
-    pagecheck::expectPageControls (*processor, page, {
-        { ParamIndex::orbitRun, Kind::pill, orbit, "RUN", "acid" },
-        { ParamIndex::orbitRate, Kind::chip, orbit },
-        { ParamIndex::orbitBeams, Kind::knob, orbit, "BEAMS" },
-        { ParamIndex::orbitGate, Kind::knob, orbit, "GATE" },
-        { ParamIndex::orbitSwing, Kind::knob, orbit, "SWING" },
-        { ParamIndex::orbitGravity, Kind::knob, orbit, "GRAVITY" },
-        { ParamIndex::orbitVelocity, Kind::knob, orbit, "VELOCITY" },
-        { ParamIndex::orbitSource, Kind::segmented, notes },
-        { ParamIndex::orbitLatch, Kind::pill, notes, "LATCH", "pill" },
-        { ParamIndex::orbitRoot, Kind::chip, notes },
-        { ParamIndex::orbitScale, Kind::chip, notes },
-        { ParamIndex::orbitOctave, Kind::knob, notes, "OCTAVE" },
-    });
-    EXPECT_TRUE (pagecheck::boundParameters (page.systemSection).empty());
+    pagetest::expectControls (*processor, page, {
+        { ParamIndex::orbitRun, Kind::acidPill, "ORBIT", "RUN" },
+        { ParamIndex::orbitRate, Kind::chip, "ORBIT", {} },
+        { ParamIndex::orbitBeams, Kind::knob, "ORBIT", "BEAMS" },
+        { ParamIndex::orbitGate, Kind::knob, "ORBIT", "GATE" },
+        { ParamIndex::orbitSwing, Kind::knob, "ORBIT", "SWING" },
+        { ParamIndex::orbitGravity, Kind::knob, "ORBIT", "GRAVITY" },
+        { ParamIndex::orbitVelocity, Kind::knob, "ORBIT", "VELOCITY" },
+        { ParamIndex::orbitSource, Kind::segmented, "NOTES", {} },
+        { ParamIndex::orbitLatch, Kind::pill, "NOTES", "LATCH" },
+        { ParamIndex::orbitRoot, Kind::chip, "NOTES", {} },
+        { ParamIndex::orbitScale, Kind::chip, "NOTES", {} },
+        { ParamIndex::orbitOctave, Kind::knob, "NOTES", "OCTAVE" },
+    }, "ORBIT PAGE");
+    EXPECT_TRUE (pagetest::boundControls (page.systemSection).empty());
 }
 
 TEST_F (OrbitPageTest, SectionsKeysAndChipsSitAtTheirFixedPlaces)

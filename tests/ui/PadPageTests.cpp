@@ -1,13 +1,13 @@
 // The PAD page: its controls and where they sit, the chord LEARN on the keys
 // the engine holds, and the chord line.
 #include "EditorFixture.h"
-#include "PageControlChecks.h"
+#include "BoundControls.h"
 
 #include "processor/Material.h"
 
 using namespace editortest;
 using namespace veyra::kesta::ui;
-using pagecheck::Kind;
+using pagetest::Kind;
 
 namespace
 {
@@ -50,17 +50,17 @@ TEST_F (PadPageTest, EveryPadParameterHasItsControlBoundBothWays)
     auto& page = openEditor().padPage;
 
     // The macros and pills sit on the page itself.
-    pagecheck::expectPageControls (*processor, page, {
-        { ParamIndex::macroBloom, Kind::knob, &page, "BLOOM" },
-        { ParamIndex::macroEvolve, Kind::knob, &page, "EVOLVE" },
-        { ParamIndex::macroWidth, Kind::knob, &page, "WIDTH" },
-        { ParamIndex::macroTone, Kind::knob, &page, "TONE" },
-        { ParamIndex::macroGrit, Kind::knob, &page, "GRIT" },
-        { ParamIndex::macroAir, Kind::knob, &page, "AIR" },
-        { ParamIndex::padHold, Kind::pill, &page, "HOLD", "pill" },
-        { ParamIndex::padFreeze, Kind::pill, &page, "FREEZE", "acid" },
-        { ParamIndex::padChord, Kind::pill, &page, "CHORD", "pill" },
-    });
+    pagetest::expectControls (*processor, page, {
+        { ParamIndex::macroBloom, Kind::knob, "PAD", "BLOOM" },
+        { ParamIndex::macroEvolve, Kind::knob, "PAD", "EVOLVE" },
+        { ParamIndex::macroWidth, Kind::knob, "PAD", "WIDTH" },
+        { ParamIndex::macroTone, Kind::knob, "PAD", "TONE" },
+        { ParamIndex::macroGrit, Kind::knob, "PAD", "GRIT" },
+        { ParamIndex::macroAir, Kind::knob, "PAD", "AIR" },
+        { ParamIndex::padHold, Kind::pill, "PAD", "HOLD" },
+        { ParamIndex::padFreeze, Kind::acidPill, "PAD", "FREEZE" },
+        { ParamIndex::padChord, Kind::pill, "PAD", "CHORD" },
+    }, "PAD");
 
     for (const auto& knob : page.macroKnobs)
         EXPECT_TRUE (knob->large);

@@ -818,10 +818,7 @@ TEST_F (WindowSynthPage, ClickingLinkOffCopiesLayerAFilterAndEnvelopesInOneStep)
     settle();
 
     const auto after = processor->currentParameterValues();
-    std::vector<int> moved;
-    for (int i = 0; i < numParameters; ++i)
-        if (after[(size_t) i] != before[(size_t) i])
-            moved.push_back (i);
+    const auto moved = editortest::movedParameters (before, after);
     std::vector<int> expected { ParamIndex::layerBLink };
     for (int k = 0; k < 17; ++k)
         expected.push_back (130 + k);

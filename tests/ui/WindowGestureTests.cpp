@@ -175,10 +175,7 @@ TEST_F (WindowGestures, EveryGestureIsOneNamedStepThatUndoAndRedoReplayExactly)
         settle();
 
         const auto after = processor->currentParameterValues();
-        std::vector<int> moved;
-        for (int i = 0; i < numParameters; ++i)
-            if (after[(size_t) i] != before[(size_t) i])
-                moved.push_back (i);
+        const auto moved = editortest::movedParameters (before, after);
         EXPECT_EQ (moved, c.changed);
 
         juce::String expected = c.label;

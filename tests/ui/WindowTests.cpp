@@ -51,7 +51,8 @@ TEST_F (WindowEditor, TooltipShowsInsideTheEditorAfterHovering)
 {
     auto& e = openWindow();
     move (e.undoKey, { 13.0f, 13.0f });
-    pump (1200);
+    for (int i = 0; i < 150 && ! e.tooltipWindow.isVisible(); ++i)
+        pump (20);
     EXPECT_TRUE (e.tooltipWindow.isVisible());
     EXPECT_EQ (e.tooltipWindow.getParentComponent(), &e);
 }

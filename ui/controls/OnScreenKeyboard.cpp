@@ -4,8 +4,8 @@
 
 namespace veyra::kesta::ui
 {
-Keyboard::Keyboard (juce::MidiKeyboardState& state)
-    : juce::MidiKeyboardComponent (state, juce::KeyboardComponentBase::horizontalKeyboard)
+Keyboard::Keyboard (juce::MidiKeyboardState& keyboardState)
+    : juce::MidiKeyboardComponent (keyboardState, juce::KeyboardComponentBase::horizontalKeyboard)
 {
     const auto& p = currentPalette();
     setColour (whiteNoteColourId, p.control);

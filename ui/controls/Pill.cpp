@@ -15,8 +15,8 @@ int clampedIndex (int paramIndex)
 }
 } // namespace
 
-Pill::Pill (VeyraKestaProcessor& processor, int paramIndex, const juce::String& text, bool acid)
-    : Learnable<juce::TextButton> (text)
+Pill::Pill (VeyraKestaProcessor& processor, int paramIndex, const juce::String& caption, bool acid)
+    : Learnable<juce::TextButton> (caption)
 {
     getProperties().set ("midiTarget", paramIndex);
     setClickingTogglesState (true);
@@ -30,8 +30,8 @@ Pill::Pill (VeyraKestaProcessor& processor, int paramIndex, const juce::String& 
 
 Pill::~Pill() = default;
 
-TargetPill::TargetPill (VeyraKestaProcessor& processor, int paramIndex, int layer, const juce::String& text)
-    : Learnable<juce::TextButton> (text),
+TargetPill::TargetPill (VeyraKestaProcessor& processor, int paramIndex, int layer, const juce::String& caption)
+    : Learnable<juce::TextButton> (caption),
       attachment (*processor.parameters[(size_t) clampedIndex (paramIndex)],
                   [this] (float value) { setToggleState (std::lround (value) == target + 1, juce::dontSendNotification); },
                   &processor.undoManager),

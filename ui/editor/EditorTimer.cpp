@@ -27,10 +27,12 @@ void VeyraKestaEditor::timerCallback()
     const int learnTarget = map.learnTarget.load();
     midiKey.setToggleState (learnTarget >= 0, juce::dontSendNotification);
 
-    juce::uint64 hash = (juce::uint64) (juce::int64) (learnTarget + 1);
+    // The learn state as one 64-bit value, redrawn when it changes. It wraps:
+    // computed unsigned (signed overflow is undefined), compared as the bits.
+    juce::uint64 hash = (juce::uint64) ((juce::int64) learnTarget + 1);
     for (int slot = 0; slot < midiMapSlots; ++slot)
         if (const int value = map.links[(size_t) slot].load(); value != 0)
-            hash = hash * 31u + (juce::uint64) (juce::int64) (value - 1) + (juce::uint64) slot * 1000003u;
+            hash = hash * 31u + (juce::uint64) ((juce::int64) value - 1) + (juce::uint64) slot * 1000003u;
 
     if ((juce::int64) hash != lastMidiMapHash)
     {

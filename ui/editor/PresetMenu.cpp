@@ -2,7 +2,6 @@
 
 #include "processor/FactoryPresets.h"
 #include "processor/PluginProcessor.h"
-#include "processor/SafeWriting.h"
 #include "ui/editor/PluginEditor.h"
 
 #include <mutex>
@@ -131,30 +130,9 @@ void overwriteAnswered (VeyraKestaProcessor& processor, const juce::File& file, 
 
 bool write (VeyraKestaProcessor& processor, const juce::File& file, const StatusFunction& status)
 {
-    const auto name = file.getFileNameWithoutExtension();
-
-    auto tree = processor.createStateTree();
-    tree.setProperty ("presetName", name, nullptr);
-
-    bool written = false;
-    if (auto xml = tree.createXml())
-    {
-        // JUCE's default XML text: a declaration, CR LF line ends, attribute
-        // lines wrapped at 60 characters.
-        const auto text = xml->toString();
-        written = file.getParentDirectory().createDirectory()
-                  && replaceFileContents (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
-    }
-
-    if (written)
-    {
-        const std::lock_guard<std::recursive_mutex> lock (processor.messageLock);
-        processor.presetName = name;
-    }
-    else if (status)
-    {
+    const bool written = processor.writeUserPreset (file);
+    if (! written && status)
         status ("SAVE  |  COULD NOT WRITE " + file.getFileName());
-    }
 
     return written;
 }

@@ -39,10 +39,10 @@ void curvedArrow (juce::Graphics& g, float ox, float oy, bool isUndo)
 
 namespace veyra::kesta::ui
 {
-IconKey::IconKey (const juce::String& text, int iconKind)
-    : juce::Button (text), kind (iconKind)
+IconKey::IconKey (const juce::String& name, int iconKind)
+    : juce::Button (name), kind (iconKind)
 {
-    setTooltip (text);
+    setTooltip (name);
 }
 
 void IconKey::paintButton (juce::Graphics& g, bool highlighted, bool down)
