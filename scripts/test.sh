@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, runs the tests where threads
-# meet under ThreadSanitizer, the processor and engine tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the whole test suite
-# on a private X server.
+# meet under ThreadSanitizer, all unit and editor tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer, then the whole test suite on a private X
+# server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -27,12 +27,18 @@ TSAN_OPTIONS="second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" VEYRA_S
     build-tsan/tests/veyra_host_tests_artefacts/RelWithDebInfo/veyra_host_tests --gtest_filter='Vst3HostEditor.*'
 echo "ThreadSanitizer step: $((SECONDS - tsan_start)) s"
 
-# Memory errors, leaks and undefined behaviour in the processor and the engine:
-# every file reader, state and preset path, MIDI handling and the audio path.
+# Memory errors, leaks and undefined behaviour: the processor and engine tests
+# (every file reader, state and preset path, MIDI handling, the audio path) and
+# the editor's tests, its real windows included.
+asan_start=$SECONDS
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEYRA_ASAN=ON -DVEYRA_BUILD_BENCH=OFF
-cmake --build build-asan -j"$(nproc)" --target veyra_tests
-ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-    build-asan/tests/veyra_tests --gtest_filter='RealTimeSafety.*:AudioPath.*:HalfbandDecimator.*:EchoUnit.*:SpaceUnit.*:EffectiveValues.*:Envelope*:Saturate*:LayerFilter*:FactoryPreset*:FxSlot.*:Grain*:TransactionNames.*:ResetTable.*:MaterialSteps*:MidiLearnMap.*:Orbit*:Oscillator*:OutputChain.*:ParameterTable.*:PlanetWords*:ProcessorObject.*:PluginState.*:TextureLoading.*:RetiredSampleList.*:ProcessorTimer.*:Voice*'
+cmake --build build-asan -j"$(nproc)" --target veyra_tests veyra_ui_tests
+export ASAN_OPTIONS="detect_leaks=1" LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+       UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+build-asan/tests/veyra_tests
+scripts/with-x.sh build-asan/tests/veyra_ui_tests
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+echo "AddressSanitizer step: $((SECONDS - asan_start)) s"
 
 # The editor's window tests and the standalone check need an X server: the
 # whole suite runs on a private Xvfb with a window manager.
