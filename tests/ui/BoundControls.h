@@ -209,13 +209,13 @@ inline void expectControls (VeyraKestaProcessor& p, juce::Component& page, const
     // Bound both ways.
     for (const auto& row : table)
     {
-        const auto& spec = parameterTable()[(size_t) row.param];
-        SCOPED_TRACE (spec.id + " (" + kindName (row.kind) + ")");
+        const auto& parameter = parameterTable()[(size_t) row.param];
+        SCOPED_TRACE (parameter.id + " (" + kindName (row.kind) + ")");
         auto& control = *found.find (row.param)->second;
 
         auto* param = p.parameters[(size_t) row.param];
         const float a = param->convertFrom0to1 (0.25f), b = param->convertFrom0to1 (0.75f);
-        const float tolerance = 1.0e-5f * (spec.maxValue - spec.minValue);
+        const float tolerance = 1.0e-5f * (parameter.maxValue - parameter.minValue);
 
         setFromHost (p, row.param, a);
         EXPECT_NEAR (shownValue (control), a, tolerance) << "host change to " << a;

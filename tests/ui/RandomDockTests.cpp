@@ -111,8 +111,12 @@ TEST_F (RandomDockEditor, EachRollIsOneNamedStepThatUndoesExactly)
     for (int i = 0; i < 24; ++i)
         allowed.insert (ParamIndex::mod1Src + i);
     for (int i = 0; i < numParameters; ++i)
+    {
         if (allowed.count (i) == 0)
+        {
             EXPECT_EQ (rolled[(size_t) i], startPlain[(size_t) i]) << i;
+        }
+    }
 
     flushedUndo (*processor).undo();
     EXPECT_EQ (normalisedValues (*processor), start);
@@ -231,7 +235,9 @@ TEST_F (RandomDockEditor, MidiRequestRollsOnTheNextTick)
         const bool changes = juce::String (c.summary).isNotEmpty();
         EXPECT_EQ (undoLabels (*processor).size(), steps + (changes ? 1 : 0));
         if (changes)
+        {
             EXPECT_EQ (undoLabels (*processor)[0], juce::String ("RANDOM  ") + c.summary);
+        }
         EXPECT_EQ (storedSetting ("random"), c.saved == nullptr ? "<absent>" : c.saved);
     }
 

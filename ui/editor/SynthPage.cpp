@@ -58,17 +58,17 @@ constexpr IndexedKnob sourceKnobs[] = { { subLevel, "SUB" }, { noiseLevel, "NOIS
 constexpr IndexedKnob fmKnobs[] = { { oscBFm, "A > B" }, { fmBA, "B > A" }, { fmFeedbackA, "FB A" }, { fmFeedbackB, "FB B" } };
 constexpr IndexedKnob outputKnobs[] = { { ampLevel, "LEVEL" }, { ampVel, "VELOCITY" }, { voiceSpread, "SPREAD" } };
 
-template <typename Specs, typename IndexOf>
-void addKnobs (Section& section, VeyraKestaProcessor& processor, const Specs& specs, IndexOf&& indexOf)
+template <typename Knobs, typename IndexOf>
+void addKnobs (Section& section, VeyraKestaProcessor& processor, const Knobs& knobs, IndexOf&& indexOf)
 {
-    for (const auto& spec : specs)
-        section.addKnob (processor, indexOf (spec), spec.label);
+    for (const auto& knob : knobs)
+        section.addKnob (processor, indexOf (knob), knob.label);
 }
 
 template <size_t n>
-void addIndexedKnobs (Section& section, VeyraKestaProcessor& processor, const IndexedKnob (&specs)[n])
+void addIndexedKnobs (Section& section, VeyraKestaProcessor& processor, const IndexedKnob (&knobs)[n])
 {
-    addKnobs (section, processor, specs, [] (const IndexedKnob& k) { return k.index; });
+    addKnobs (section, processor, knobs, [] (const IndexedKnob& k) { return k.index; });
 }
 
 void sizeChip (juce::Component* control, int width)
