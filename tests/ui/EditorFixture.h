@@ -130,8 +130,12 @@ struct WindowTest : public EditorTest
         e.addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
         e.setVisible (true);
         e.toFront (true);
-        // Let the window manager place and map the window before any event.
+        // Let the window manager place, map and focus the window before any
+        // event: until the window has had the X focus JUCE counts the process
+        // as in the background, and a popup menu closes itself at once.
         editortest::pump (300);
+        for (int i = 0; i < 250 && ! (juce::Process::isForegroundProcess() && peer().isFocused()); ++i)
+            editortest::pump (20);
         return e;
     }
 
@@ -207,19 +211,26 @@ struct WindowTest : public EditorTest
     // menu window's own peer.
     void clickMenuItem (int n)
     {
-        auto* menu = shownMenu();
+        juce::Component::SafePointer<juce::Component> menu (shownMenu());
         ASSERT_NE (menu, nullptr);
         ASSERT_LT (n, menu->getNumChildComponents());
         auto* item = menu->getChildComponent (n);
-        auto& menuPeer = *menu->getPeer();
-        const auto at = menuPeer.getComponent().getLocalPoint (item, item->getLocalBounds().getCentre().toFloat());
+        const auto at = menu->getPeer()->getComponent().getLocalPoint (item, item->getLocalBounds().getCentre().toFloat());
 
         auto send = [&] (juce::ModifierKeys mods)
         {
+            // The menu may close between events (a click lands, the process
+            // loses the focus); its window and peer go with it.
+            if (menu == nullptr || menu->getPeer() == nullptr)
+            {
+                ADD_FAILURE() << "the menu closed before item " << n << " was clicked";
+                return;
+            }
+
             // As the X peer does for every event: the button state first.
             juce::ModifierKeys::currentModifiers = mods;
-            menuPeer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
-                                       juce::MouseInputSource::defaultPressure, 0.0f, nextTime());
+            menu->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                               juce::MouseInputSource::defaultPressure, 0.0f, nextTime());
         };
 
         editortest::pump (300); // a menu ignores releases in its first 250 ms
