@@ -11,6 +11,7 @@
 #include "ui/editor/PluginEditor.h"
 #include "ui/look/Skins.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -131,11 +132,15 @@ struct WindowTest : public EditorTest
         e.setVisible (true);
         e.toFront (true);
         // Let the window manager place, map and focus the window before any
-        // event: until the window has had the X focus JUCE counts the process
-        // as in the background, and a popup menu closes itself at once.
+        // event, and the focus stay for 200 ms: while the window lacks the X
+        // focus JUCE counts the process as in the background, and a popup
+        // menu closes itself at once.
         editortest::pump (300);
-        for (int i = 0; i < 250 && ! (juce::Process::isForegroundProcess() && peer().isFocused()); ++i)
+        for (int i = 0, steady = 0; i < 250 && steady < 10; ++i)
+        {
             editortest::pump (20);
+            steady = juce::Process::isForegroundProcess() && peer().isFocused() ? steady + 1 : 0;
+        }
         return e;
     }
 
@@ -208,38 +213,55 @@ struct WindowTest : public EditorTest
     }
 
     // Clicks item n (counting section headers) of the open menu through the
-    // menu window's own peer.
-    void clickMenuItem (int n)
+    // menu window's own peer. False when no menu is open or it closed before
+    // the click was whole.
+    bool tryClickMenuItem (int n)
     {
         juce::Component::SafePointer<juce::Component> menu (shownMenu());
-        ASSERT_NE (menu, nullptr);
-        ASSERT_LT (n, menu->getNumChildComponents());
+        if (menu == nullptr)
+            return false;
+        EXPECT_LT (n, menu->getNumChildComponents());
+        if (n >= menu->getNumChildComponents())
+            return false;
         auto* item = menu->getChildComponent (n);
         const auto at = menu->getPeer()->getComponent().getLocalPoint (item, item->getLocalBounds().getCentre().toFloat());
 
+        // The menu may close between events; its window and peer go with it.
         auto send = [&] (juce::ModifierKeys mods)
         {
-            // The menu may close between events (a click lands, the process
-            // loses the focus); its window and peer go with it.
             if (menu == nullptr || menu->getPeer() == nullptr)
-            {
-                ADD_FAILURE() << "the menu closed before item " << n << " was clicked";
-                return;
-            }
+                return false;
 
             // As the X peer does for every event: the button state first.
             juce::ModifierKeys::currentModifiers = mods;
             menu->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
                                                juce::MouseInputSource::defaultPressure, 0.0f, nextTime());
+            return true;
         };
 
         editortest::pump (300); // a menu ignores releases in its first 250 ms
-        send ({});
+        bool whole = send ({});
         editortest::pump (60);
-        send (juce::ModifierKeys::leftButtonModifier);
+        whole = whole && send (juce::ModifierKeys::leftButtonModifier);
         editortest::pump (60);
-        send ({});
+        whole = whole && send ({});
         editortest::pump (100);
+        return whole;
+    }
+
+    // Opens a menu with open, then clicks its item n. JUCE closes a popup menu
+    // by itself when the process seems to lose the X focus for a moment (the
+    // window manager refocusing under load); the menu is then opened again.
+    void openMenuAndClickItem (const std::function<void()>& open, int n)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            open();
+            if (tryClickMenuItem (n))
+                return;
+            eventTime += 1000; // the next opening click is no double-click
+        }
+        ADD_FAILURE() << "the menu closed three times before item " << n << " was clicked";
     }
 
     juce::int64 eventTime = juce::Time::currentTimeMillis();

@@ -356,8 +356,7 @@ TEST_F (WindowModPage, AmountSliderShowsItsValueBubbleAndLeavesRightClicksToTheL
     for (const auto& [control, target] : targets)
     {
         SCOPED_TRACE (target);
-        click (*control, juce::ModifierKeys::rightButtonModifier);
-        clickMenuItem (1); // below the header: MIDI LEARN
+        openMenuAndClickItem ([&] { click (*control, juce::ModifierKeys::rightButtonModifier); }, 1); // MIDI LEARN
         EXPECT_EQ (processor->midiMap->learnTarget.load(), target);
         EXPECT_EQ (e.gestureCounter, presses);
         settle();

@@ -120,15 +120,16 @@ TEST_F (WindowMenus, RightClickLearnsForKeysAndControlsAndTheNextControllerIsTak
     {
         SCOPED_TRACE (c.target);
         const int presses = e.gestureCounter;
-        click (*c.component, juce::ModifierKeys::rightButtonModifier);
+        const auto rightClick = [&] { click (*c.component, juce::ModifierKeys::rightButtonModifier); };
         if (c.target < 0)
         {
+            rightClick();
             pump (300);
             EXPECT_EQ (shownMenu(), nullptr);
             continue;
         }
 
-        clickMenuItem (1); // below the header: MIDI LEARN
+        openMenuAndClickItem (rightClick, 1); // below the header: MIDI LEARN
         EXPECT_EQ (map.learnTarget.load(), c.target);
         EXPECT_EQ (e.statusText, "MIDI LEARN  |  " + midiTargetName (c.target) + "  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER");
         EXPECT_EQ (e.gestureCounter, presses); // no undo transaction opened
@@ -154,8 +155,7 @@ TEST_F (WindowMenus, RightClickLearnsForKeysAndControlsAndTheNextControllerIsTak
     EXPECT_TRUE (e.statusText.startsWith ("MIDI  |  " + midiTargetName (ParamIndex::fx1Type)));
 
     // Its right-click menu now offers to forget it.
-    click (*chip, juce::ModifierKeys::rightButtonModifier);
-    clickMenuItem (2);
+    openMenuAndClickItem ([&] { click (*chip, juce::ModifierKeys::rightButtonModifier); }, 2);
     EXPECT_EQ (map.links[(size_t) (2 * 128 + 40)].load(), 0);
     EXPECT_EQ (e.statusText, "MIDI  |  " + midiTargetName (ParamIndex::fx1Type) + "  |  FORGOTTEN");
     EXPECT_FALSE (map.mapFile().loadFileAsString().contains ("cc=\"40\""));
