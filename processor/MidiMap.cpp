@@ -59,12 +59,8 @@ bool MidiMap::save() const
     if (! file.getParentDirectory().createDirectory())
         return false;
 
-    auto xml = toTree().createXml();
-    if (xml == nullptr)
-        return false;
-
-    const auto text = xml->toString();
-    return replaceFileContents (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
+    const auto xml = toTree().createXml();
+    return xml != nullptr && replaceFileWithXml (file, *xml);
 }
 
 void MidiMap::readTree (const juce::ValueTree& tree, bool saveAfter)

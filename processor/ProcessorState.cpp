@@ -191,14 +191,10 @@ bool VeyraKestaProcessor::writeUserPreset (const juce::File& chosenFile)
     auto tree = createStateTree();
     tree.setProperty (presetNameId, name, nullptr);
 
-    // JUCE's default XML text (a declaration, CR LF line ends, attribute
-    // lines wrapped at 60 characters), replacing the file whole or not at all.
-    auto xml = tree.createXml();
-    if (xml == nullptr || file.isDirectory() || ! file.getParentDirectory().createDirectory())
-        return false;
-
-    const auto text = xml->toString();
-    if (! replaceFileContents (file, text.toRawUTF8(), text.getNumBytesAsUTF8()))
+    // Replaced whole or not at all.
+    const auto xml = tree.createXml();
+    if (xml == nullptr || file.isDirectory() || ! file.getParentDirectory().createDirectory()
+        || ! replaceFileWithXml (file, *xml))
         return false;
 
     presetName = name;

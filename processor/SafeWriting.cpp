@@ -32,3 +32,9 @@ bool replaceFileContents (const juce::File& target, const void* data, size_t siz
 
     return temporary.overwriteTargetFileWithTemporary();
 }
+
+bool replaceFileWithXml (const juce::File& target, const juce::XmlElement& xml)
+{
+    const auto text = xml.toString();
+    return replaceFileContents (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}

@@ -9,3 +9,7 @@
 // folder is missing or not writable, the disk is full or the target is a
 // folder.
 bool replaceFileContents (const juce::File& target, const void* data, size_t size);
+
+// The element as JUCE's default XML text (a declaration, CR LF line ends,
+// attribute lines wrapped at 60 characters), replacing the file as above.
+bool replaceFileWithXml (const juce::File& target, const juce::XmlElement& xml);
