@@ -59,6 +59,46 @@ inline juce::Colour colourAt (const juce::Image& image, int x, int y)
     return image.getPixelAt (x, y);
 }
 
+// How many pixels differ between two pictures (-1 when their sizes differ).
+inline int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return n;
+}
+
+// Columns in which more than a few pixels differ between two pictures of the
+// same size: a part of a window painted again on its own must leave no line.
+inline int columnsThatDiffer (const juce::Image& a, const juce::Image& b)
+{
+    int columns = 0;
+    for (int x = 0; x < a.getWidth(); ++x)
+    {
+        int n = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        columns += n > 3 ? 1 : 0;
+    }
+    return columns;
+}
+
+// The editor settings file, as the editor opens it.
+inline juce::PropertiesFile openSettings()
+{
+    return juce::PropertiesFile (VeyraKestaEditor::settingsFileLocation(), VeyraKestaEditor::settingsOptions());
+}
+
+inline void storeSettings (const juce::String& key, const juce::var& value)
+{
+    auto settings = openSettings();
+    settings.setValue (key, value);
+    settings.saveIfNeeded();
+}
+
 // Writes an image as PNG to $VEYRA_SNAPSHOT_DIR when that is set.
 inline void keepSnapshot (const juce::Image& image, const juce::String& name)
 {

@@ -6,21 +6,6 @@
 
 using namespace editortest;
 
-namespace
-{
-juce::PropertiesFile openSettings()
-{
-    return juce::PropertiesFile (VeyraKestaEditor::settingsFileLocation(), VeyraKestaEditor::settingsOptions());
-}
-
-void storeSettings (const juce::String& key, const juce::var& value)
-{
-    auto settings = openSettings();
-    settings.setValue (key, value);
-    settings.saveIfNeeded();
-}
-} // namespace
-
 using EditorWindow = EditorTest;
 
 TEST_F (EditorWindow, FirstOpeningIsSpaceAtFullSizeOnPagePad)

@@ -1,0 +1,70 @@
+#include "XScreen.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace editortest
+{
+namespace
+{
+::Window windowOf (juce::ComponentPeer& peer)
+{
+    return (::Window) (juce::pointer_sized_uint) peer.getNativeHandle();
+}
+} // namespace
+
+juce::Image screenPixels (juce::ComponentPeer& peer)
+{
+    Display* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return {};
+
+    XWindowAttributes attributes {};
+    juce::Image result;
+
+    if (XGetWindowAttributes (display, windowOf (peer), &attributes) != 0 && attributes.map_state == IsViewable)
+    {
+        if (XImage* pixels = XGetImage (display, windowOf (peer), 0, 0, (unsigned) attributes.width,
+                                        (unsigned) attributes.height, AllPlanes, ZPixmap))
+        {
+            result = juce::Image (juce::Image::RGB, attributes.width, attributes.height, false);
+            juce::Image::BitmapData out (result, juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < attributes.height; ++y)
+                for (int x = 0; x < attributes.width; ++x)
+                {
+                    const auto p = XGetPixel (pixels, x, y);
+                    out.setPixelColour (x, y, juce::Colour ((juce::uint8) ((p & pixels->red_mask) >> 16),
+                                                            (juce::uint8) ((p & pixels->green_mask) >> 8),
+                                                            (juce::uint8) (p & pixels->blue_mask)));
+                }
+            XDestroyImage (pixels);
+        }
+    }
+
+    XCloseDisplay (display);
+    return result;
+}
+
+void warpPointer (juce::ComponentPeer& peer, juce::Point<float> inPeer)
+{
+    if (Display* display = XOpenDisplay (nullptr))
+    {
+        const auto at = inPeer.roundToInt();
+        XWarpPointer (display, None, windowOf (peer), 0, 0, 0, 0, at.x, at.y);
+        XSync (display, False);
+        XCloseDisplay (display);
+    }
+}
+
+void parkPointer()
+{
+    if (Display* display = XOpenDisplay (nullptr))
+    {
+        const int screen = DefaultScreen (display);
+        XWarpPointer (display, None, RootWindow (display, screen), 0, 0, 0, 0, DisplayWidth (display, screen) - 1,
+                      DisplayHeight (display, screen) - 1);
+        XSync (display, False);
+        XCloseDisplay (display);
+    }
+}
+} // namespace editortest

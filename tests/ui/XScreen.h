@@ -1,0 +1,24 @@
+#pragma once
+
+// The X server's side of a window: its pixels as the screen shows them, read
+// back from the server rather than painted again, and the server's own
+// pointer, which JUCE asks for the live mouse position (hover looks, a
+// button's pressed state).
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace editortest
+{
+// The pixels of the peer's window on the screen, as an RGB image of the
+// window's size; an invalid image without an X server or when the window is
+// not mapped. A part of the window that was painted wrongly, or not at all,
+// shows here as the user sees it.
+juce::Image screenPixels (juce::ComponentPeer& peer);
+
+// Puts the X server's pointer on a point of the peer's window.
+void warpPointer (juce::ComponentPeer& peer, juce::Point<float> inPeer);
+
+// Puts the X server's pointer in the screen's bottom-right corner, away from
+// the windows the tests open.
+void parkPointer();
+} // namespace editortest
