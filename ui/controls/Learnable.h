@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <type_traits>
+
 namespace veyra::kesta::ui
 {
 // A control that leaves right-button presses, drags and releases alone, so
@@ -28,6 +30,12 @@ public:
     {
         if (! e.mods.isRightButtonDown())
             Base::mouseUp (e);
+        else if constexpr (std::is_base_of_v<juce::Button, Base>)
+            // A button takes its pressed look from the mouse's button state
+            // whenever it looks again during the press (it does when the
+            // press gives it the keyboard focus); the release it never sees
+            // must still end that look, without a click.
+            Base::setState (Base::isMouseOver (true) ? juce::Button::buttonOver : juce::Button::buttonNormal);
     }
 };
 } // namespace veyra::kesta::ui
