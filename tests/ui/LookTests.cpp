@@ -275,3 +275,65 @@ TEST_F (Look, KnobDrawingFollowsSizeBipolarAndEnabled)
     parent.setEnabled (false);
     EXPECT_EQ (accentPixels (draw (plain, 60, 0.8f)), 0);
 }
+
+// A window paints the parts that need it (a knob under the pointer, the
+// place a menu covered) through the look-and-feel's graphics context: the
+// part must come out as a paint of the whole window draws it, up to its edge.
+TEST_F (Look, APaintOfPartOfTheWindowMatchesAPaintOfTheWhole)
+{
+    for (const int skin : { 0, 1 })
+    {
+        storeSettings ("skin", skin);
+        auto& e = openEditor();
+        for (const int width : { 1000, 1750 })
+        {
+            SCOPED_TRACE (juce::String (skin) + " at " + juce::String (width));
+            e.setSize (width, width * 640 / 1000);
+            const float scale = (float) width / 1000.0f;
+
+            const auto paintPart = [&e] (juce::Rectangle<int> part, const juce::Image& under)
+            {
+                auto image = under.createCopy();
+                auto context = e.getLookAndFeel().createGraphicsContext (image, {}, juce::RectangleList<int> (part));
+                juce::Graphics g (*context);
+                e.paintEntireComponent (g, true);
+                return image;
+            };
+            const auto whole = paintPart (e.getLocalBounds(), juce::Image (juce::Image::RGB, e.getWidth(), e.getHeight(), true));
+
+            // Where the view menu opens, and the WIDTH knob.
+            const juce::Rectangle<int> parts[] = { { 664, 25, 262, 266 },
+                                                   e.content.getLocalArea (e.padPage.macroKnobs[2].get(),
+                                                                           e.padPage.macroKnobs[2]->getLocalBounds()) };
+            for (const auto& part : parts)
+            {
+                const auto area = (part.toFloat() * scale).getSmallestIntegerContainer();
+                EXPECT_EQ (columnsThatDiffer (paintPart (area, whole), whole), 0) << area.toString();
+            }
+        }
+    }
+}
+
+// The tooltip is a child of the editor: its rounded corners show what the
+// editor paints beneath them.
+TEST_F (Look, TooltipCornersShowTheEditorBeneath)
+{
+    storeSettings ("skin", 0);
+    auto& e = openEditor();
+    for (const int width : { 700, 1000, 1750 })
+    {
+        SCOPED_TRACE (width);
+        e.setSize (width, width * 640 / 1000);
+        const auto beneath = paintEditor();
+        e.tooltipWindow.displayTip (e.localPointToGlobal (juce::Point<int> (width / 4, width / 4)), e.resetTip);
+        const auto shown = paintEditor();
+        const auto tip = e.tooltipWindow.getBounds();
+        ASSERT_TRUE (e.getLocalBounds().contains (tip));
+
+        for (const auto corner : { tip.getTopLeft(), tip.getTopRight() - juce::Point<int> (1, 0),
+                                   tip.getBottomLeft() - juce::Point<int> (0, 1), tip.getBottomRight() - juce::Point<int> (1, 1) })
+            EXPECT_EQ (shown.getPixelAt (corner.x, corner.y), beneath.getPixelAt (corner.x, corner.y)) << corner.toString();
+        EXPECT_NE (shown.getPixelAt (tip.getCentreX(), tip.getY() + 3), beneath.getPixelAt (tip.getCentreX(), tip.getY() + 3));
+        e.tooltipWindow.hideTip();
+    }
+}

@@ -1,5 +1,6 @@
 // The editor in real windows: opened and closed while audio runs.
 #include "EditorFixture.h"
+#include "XScreen.h"
 
 #include <atomic>
 #include <thread>
@@ -49,10 +50,42 @@ TEST_F (WindowEditor, OpensAndClosesFiftyTimesWhileAudioRuns)
 
 TEST_F (WindowEditor, TooltipShowsInsideTheEditorAfterHovering)
 {
-    auto& e = openWindow();
-    move (e.undoKey, { 13.0f, 13.0f });
-    for (int i = 0; i < 150 && ! e.tooltipWindow.isVisible(); ++i)
-        pump (20);
-    EXPECT_TRUE (e.tooltipWindow.isVisible());
-    EXPECT_EQ (e.tooltipWindow.getParentComponent(), &e);
+    for (const int skin : { 1, 0 })
+    {
+        SCOPED_TRACE (skin);
+        storeSettings ("skin", skin);
+        parkPointer();
+        auto& e = openWindow();
+        const auto waitForTip = [&]
+        {
+            for (int i = 0; i < 150 && ! e.tooltipWindow.isVisible(); ++i)
+                pump (20);
+            pump (100);
+            return e.tooltipWindow.isVisible();
+        };
+
+        // Over the macro panel, where the page paints more than the background.
+        auto& dial = e.padPage.macroKnobs[0]->slider;
+        const auto centre = dial.getLocalBounds().toFloat().getCentre();
+        warpPointer (peer(), inPeer (dial, centre));
+        move (dial, centre);
+        EXPECT_TRUE (waitForTip());
+        EXPECT_EQ (e.tooltipWindow.getParentComponent(), &e);
+
+        // Its rounded corners show on the screen what lies beneath them.
+        e.tooltipWindow.hideTip();
+        pump (100);
+        const auto beneath = screenPixels (peer());
+        ASSERT_TRUE (waitForTip());
+        const auto shown = screenPixels (peer());
+        const auto tip = e.tooltipWindow.getBounds();
+        const int tolerance = skin == 0 ? 0 : 3; // the glow skin's small corners cover the corner pixel a little
+        for (const auto corner : { tip.getTopLeft(), tip.getTopRight() - juce::Point<int> (1, 0),
+                                   tip.getBottomLeft() - juce::Point<int> (0, 1), tip.getBottomRight() - juce::Point<int> (1, 1) })
+        {
+            const auto a = shown.getPixelAt (corner.x, corner.y), b = beneath.getPixelAt (corner.x, corner.y);
+            EXPECT_LE (std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue()),
+                       tolerance) << corner.toString();
+        }
+    }
 }

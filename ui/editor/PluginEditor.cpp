@@ -74,6 +74,9 @@ VeyraKestaEditor::VeyraKestaEditor (VeyraKestaProcessor& p)
     setOpaque (true);         // the editor and its content paint every pixel:
     content.setOpaque (true); // nothing behind them needs clearing or painting
     addAndMakeVisible (content);
+    // JUCE makes a tooltip window opaque, as it is on the desktop; inside the
+    // editor its rounded corners and translucent fill show the editor beneath.
+    tooltipWindow.setOpaque (false);
     addAndMakeVisible (tooltipWindow);
     content.addAndMakeVisible (nameSpot);
     nameSpot.onClick = [this] { thanksPage.showOver (content); };

@@ -27,6 +27,33 @@ juce::Path arc (float cx, float cy, float radius, float from, float to)
     p.addCentredArc (cx, cy, radius, radius, 0.0f, from, to, true);
     return p;
 }
+
+// JUCE's software renderer turns a path into an edge table over the clip's
+// bounds and moves the edges that lie on or beyond the bounds' right side
+// just inside it, so a path crossing that side covers the last column only
+// 255/256. A window repaints its parts on their own (a control under the
+// pointer, the place a menu covered), and each left a column one level
+// darker than a paint of the whole window draws it. Built one column wider,
+// the table keeps those edges outside; the clip still limits the fill.
+class WholeEdgeRenderer final : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+
+    void fillPath (const juce::Path& path, const juce::AffineTransform& t) override
+    {
+        using State = juce::RenderingHelpers::SoftwareRendererSavedState;
+        auto& state = *stack.operator->();
+        if (state.clip == nullptr)
+            return;
+
+        const auto transform = state.transform.getTransformWith (t);
+        const auto clipBounds = state.clip->getClipBounds();
+        if (path.getBoundsTransformed (transform).getSmallestIntegerContainer().intersects (clipBounds))
+            state.fillShape (*new State::EdgeTableRegionType (clipBounds.withWidth (clipBounds.getWidth() + 1), path, transform),
+                             false);
+    }
+};
 } // namespace
 
 juce::String buttonStyle (const juce::Component& button)
@@ -317,6 +344,13 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
     g.setColour (withAlphaByte (p.text, enabled ? 0xf2 : 0x66));
     g.drawLine (juce::Line<float> (pointOnCircle (cx, cy, 0.35f * body, to), pointOnCircle (cx, cy, 0.85f * body, to)),
                 large ? 2.5f : 1.8f);
+}
+
+std::unique_ptr<juce::LowLevelGraphicsContext> LookAndFeel::createGraphicsContext (const juce::Image& imageToRenderOn,
+                                                                                   juce::Point<int> origin,
+                                                                                   const juce::RectangleList<int>& initialClip)
+{
+    return std::make_unique<WholeEdgeRenderer> (imageToRenderOn, origin, initialClip);
 }
 
 void LookAndFeel::layoutTooltip (juce::TextLayout& out, const juce::String& text, float maxWidth)

@@ -31,6 +31,13 @@ public:
                                            juce::Rectangle<int> parentArea) override;
     void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
 
+    // The renderer a window paints with: JUCE's software renderer, except
+    // that a path crossing the right edge of the part being painted fills
+    // the part's last column whole.
+    std::unique_ptr<juce::LowLevelGraphicsContext> createGraphicsContext (const juce::Image& imageToRenderOn,
+                                                                          juce::Point<int> origin,
+                                                                          const juce::RectangleList<int>& initialClip) override;
+
     // Copies the current palette into JUCE's colour table.
     void applySkin();
 
