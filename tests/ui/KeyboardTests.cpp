@@ -65,12 +65,10 @@ TEST_F (KeyboardPaint, HeldKeysTakeTheAccentAndOnlyIdleCsCarryTheirLabel)
     EXPECT_GT (pixelsUnlike (paintOf (keyboard), labelArea (keyboard, 60), white), 10);
 }
 
-TEST_F (KeyboardPaint, KeysFollowASkinSwitchAtOnceTheGapsKeepTheSkinOfConstruction)
+TEST_F (KeyboardPaint, KeysAndTheGapsBetweenThemFollowASkinSwitchAtOnce)
 {
     auto& e = openEditor();
-    Keyboard keyboard (processor->keyboardState); // built in SPACE
-    layOut (keyboard);
-    const auto spaceControl = veyra::kesta::spacePalette().control;
+    auto& keyboard = e.padPage.keyboard; // built in SPACE
 
     e.setSkin (0);
     ASSERT_EQ (currentSkin, 0);
@@ -80,5 +78,5 @@ TEST_F (KeyboardPaint, KeysFollowASkinSwitchAtOnceTheGapsKeepTheSkinOfConstructi
 
     EXPECT_TRUE (near (image.getPixelAt ((int) keyboard.getRectangleForKey (64).getCentreX(), 60), veyra.control.brighter (0.12f), 1));
     EXPECT_TRUE (near (image.getPixelAt ((int) keyboard.getRectangleForKey (63).getCentreX(), 20), veyra.inset, 1));
-    EXPECT_TRUE (near (image.getPixelAt (0, 60), spaceControl, 1)); // the base class's own fill
+    EXPECT_TRUE (near (image.getPixelAt (0, 60), veyra.control, 1)); // the base class's own fill between the keys
 }

@@ -131,7 +131,7 @@ TEST_F (OrbitPageTest, SectionsKeysAndChipsSitAtTheirFixedPlaces)
     EXPECT_EQ (notes.knobs[0]->getBounds(), juce::Rectangle<int> (16, 48, 90, 102));
 }
 
-TEST_F (OrbitPageTest, SystemKeysAreMomentaryAndStyledAndTheHelpKeepsItsFirstSkin)
+TEST_F (OrbitPageTest, SystemKeysAreMomentaryAndStyledAndTheHelpFollowsTheSkin)
 {
     auto& e = openEditor();
     auto& page = e.orbitPage;
@@ -155,12 +155,14 @@ TEST_F (OrbitPageTest, SystemKeysAreMomentaryAndStyledAndTheHelpKeepsItsFirstSki
     page.helpLabel.getInterceptsMouseClicks (self, children);
     EXPECT_FALSE (self || children);
 
-    // Built in the SPACE skin, the help keeps its colour in VEYRA.
-    const auto space = veyra::kesta::spacePalette().textDim;
-    EXPECT_EQ (page.helpLabel.findColour (juce::Label::textColourId), space);
+    // The help is in the skin's textDim after a switch, and in an editor
+    // opened in VEYRA by a process that showed SPACE before.
+    const auto colour = [] (VeyraKestaEditor& opened) { return opened.orbitPage.helpLabel.findColour (juce::Label::textColourId); };
+    EXPECT_EQ (colour (e), veyra::kesta::spacePalette().textDim);
     e.setSkin (0);
-    EXPECT_EQ (page.helpLabel.findColour (juce::Label::textColourId), space);
-    EXPECT_NE (veyra::kesta::veyraPalette().textDim, space);
+    EXPECT_EQ (colour (e), veyra::kesta::veyraPalette().textDim);
+    veyra::kesta::currentSkin = 1;
+    EXPECT_EQ (colour (openEditor()), veyra::kesta::veyraPalette().textDim);
 }
 
 TEST_F (OrbitPageTest, LayoutKeysReplaceThePlanetsAndClearLeavesNone)

@@ -7,6 +7,20 @@ namespace veyra::kesta::ui
 Keyboard::Keyboard (juce::MidiKeyboardState& keyboardState)
     : juce::MidiKeyboardComponent (keyboardState, juce::KeyboardComponentBase::horizontalKeyboard)
 {
+    takeSkinColours();
+    setScrollButtonsVisible (false);
+    setBlackNoteLengthProportion (0.6f);
+    setWantsKeyboardFocus (false);
+}
+
+void Keyboard::lookAndFeelChanged()
+{
+    juce::MidiKeyboardComponent::lookAndFeelChanged();
+    takeSkinColours();
+}
+
+void Keyboard::takeSkinColours()
+{
     const auto& p = currentPalette();
     setColour (whiteNoteColourId, p.control);
     setColour (blackNoteColourId, p.inset);
@@ -17,9 +31,6 @@ Keyboard::Keyboard (juce::MidiKeyboardState& keyboardState)
     setColour (upDownButtonBackgroundColourId, p.surface);
     setColour (upDownButtonArrowColourId, p.textDim);
     setColour (textLabelColourId, p.textDim);
-    setScrollButtonsVisible (false);
-    setBlackNoteLengthProportion (0.6f);
-    setWantsKeyboardFocus (false);
 }
 
 void Keyboard::drawWhiteNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver,

@@ -111,13 +111,18 @@ OrbitPage::OrbitPage (VeyraKestaProcessor& p) : processor (p), orrery (p)
 
     helpLabel.setText (helpText(), juce::dontSendNotification);
     helpLabel.setFont (uiFont (12.5f));
-    helpLabel.setColour (juce::Label::textColourId, currentPalette().textDim);
+    lookAndFeelChanged();
     helpLabel.setJustificationType (juce::Justification::topLeft);
     helpLabel.setInterceptsMouseClicks (false, false);
     systemSection.addAndMakeVisible (helpLabel);
 }
 
 OrbitPage::~OrbitPage() = default;
+
+void OrbitPage::lookAndFeelChanged()
+{
+    helpLabel.setColour (juce::Label::textColourId, currentPalette().textDim);
+}
 
 void OrbitPage::resized()
 {

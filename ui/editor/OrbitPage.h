@@ -22,6 +22,10 @@ public:
 
     void resized() override;
 
+    // A skin switch reaches the page as a change of the look-and-feel: the
+    // help takes the new skin's text colour.
+    void lookAndFeelChanged() override;
+
     // SYSTEM key k: 0 BIG BANG (5 to 10 random planets), 1 PULSAR,
     // 2 TRIPLETS, 3 SPIRAL (the built-in layouts), 4 CLEAR. A key that
     // changes the planets makes one undo step, "ORBIT  " and its text.

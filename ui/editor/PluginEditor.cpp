@@ -128,6 +128,10 @@ VeyraKestaEditor::VeyraKestaEditor (VeyraKestaProcessor& p)
         content.addChildComponent (pageAt (i));
     selectPage (0);
 
+    // The pages were built before the stored skin was read: the parts that
+    // keep colours of the skin in their own colour ids take them again.
+    sendLookAndFeelChange();
+
     setResizable (true, true);
     setResizeLimits (700, 448, 1750, 1120);
     if (auto* sizeRules = getConstrainer())

@@ -53,8 +53,10 @@ void VeyraKestaEditor::setSkin (int skin)
         settingsFile->saveIfNeeded();
     }
 
-    content.repaint();
-    for (auto* child : content.getChildren())
-        child->repaint();
-    repaint();
+    // The title area measures the title in the skin's title font.
+    layoutContent();
+
+    // Repaints every component; those that keep skin colours in their own
+    // colour ids (the keyboard, the ORBIT help) take the new ones.
+    sendLookAndFeelChange();
 }

@@ -1,0 +1,210 @@
+// A skin looks the same however it was reached: an editor opened in it, an
+// editor opened in it by a process that showed the other skin before (its
+// pages are built before the stored skin is read), and an editor switched to
+// it through the view menu paint the same pictures, on every page, and their
+// title opens the thanks page over the words it shows.
+#include "EditorFixture.h"
+#include "XScreen.h"
+
+using namespace editortest;
+using veyra::kesta::currentSkin;
+
+namespace
+{
+constexpr int thanksView = 5;
+
+// The editor opened with `stored` in its settings, in a process whose skin
+// was `before` until then.
+VeyraKestaEditor& openIn (EditorTest& test, int before, int stored)
+{
+    storeSettings ("skin", stored);
+    currentSkin = before;
+    return test.openEditor();
+}
+
+// Every view of the editor at one size: the five pages and the thanks page,
+// with a tooltip shown.
+std::vector<juce::Image> paintViews (VeyraKestaEditor& e, int width)
+{
+    e.setSize (width, width * 640 / 1000);
+    e.tooltipWindow.displayTip (e.localPointToGlobal (juce::Point<int> (width / 2, width / 4)), "RESET");
+
+    std::vector<juce::Image> views;
+    for (int view = 0; view <= thanksView; ++view)
+    {
+        e.selectPage (juce::jmin (view, 4));
+        if (view == thanksView)
+        {
+            e.thanksPage.showOver (e.content);
+            e.thanksPage.stopTimer();
+            e.thanksPage.time = 12.0f;
+        }
+        views.push_back (e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f));
+    }
+    e.thanksPage.setVisible (false);
+    e.tooltipWindow.hideTip();
+    return views;
+}
+
+// Where the header draws the word "KESTA" in the current skin, and a point
+// just right of the whole title, in content units.
+juce::Point<float> middleOfKesta()
+{
+    const auto font = veyra::kesta::getTitleFont (26.0f);
+    const float first = (float) (int) font.getStringWidthFloat ("VEYRA ");
+    return { 24.0f + first + font.getStringWidthFloat ("KESTA") / 2.0f, 28.0f };
+}
+
+juce::Point<float> rightOfTheTitle()
+{
+    return { 24.0f + veyra::kesta::getTitleFont (26.0f).getStringWidthFloat ("VEYRA KESTA") + 12.0f, 28.0f };
+}
+} // namespace
+
+using SkinSwitch = EditorTest;
+
+TEST_F (SkinSwitch, EveryViewPaintsTheSameOpenedInASkinOrSwitchedToIt)
+{
+    const char* names[] = { "PAD", "SYNTH", "MOD", "FX", "ORBIT", "THANKS" };
+
+    for (const int skin : { 0, 1 })
+    {
+        const int other = 1 - skin;
+        SCOPED_TRACE (skin == 0 ? "VEYRA" : "SPACE");
+
+        // The reference: every part of the editor built in the skin.
+        std::vector<juce::Image> reference[2];
+        auto& opened = openIn (*this, skin, skin);
+        const auto title = opened.nameSpot.getBounds();
+        reference[0] = paintViews (opened, 1000);
+        reference[1] = paintViews (opened, 1750);
+
+        auto& reopened = openIn (*this, other, skin);
+        ASSERT_EQ (currentSkin, skin);
+        EXPECT_EQ (reopened.nameSpot.getBounds(), title);
+        const std::vector<juce::Image> reopenedViews[2] = { paintViews (reopened, 1000), paintViews (reopened, 1750) };
+
+        auto& switched = openIn (*this, other, other);
+        paintViews (switched, 1000); // the other skin's still images and sky are kept
+        switched.viewMenuResult (skin == 1 ? 1 : 2);
+        ASSERT_EQ (currentSkin, skin);
+        EXPECT_EQ (switched.nameSpot.getBounds(), title);
+        const std::vector<juce::Image> switchedViews[2] = { paintViews (switched, 1000), paintViews (switched, 1750) };
+
+        for (int size = 0; size < 2; ++size)
+            for (size_t view = 0; view < reference[size].size(); ++view)
+            {
+                SCOPED_TRACE (juce::String (names[view]) + (size == 0 ? " at 100 %" : " at 175 %"));
+                EXPECT_EQ (differingPixels (reopenedViews[size][view], reference[size][view]), 0);
+                EXPECT_EQ (differingPixels (switchedViews[size][view], reference[size][view]), 0);
+            }
+    }
+}
+
+//==============================================================================
+// In a real window, switched through the view menu as a user does.
+struct WindowSkinSwitch : public WindowTest
+{
+    VeyraKestaEditor& openWindowIn (int skin, int page)
+    {
+        storeSettings ("skin", skin);
+        parkPointer();
+        auto& e = openWindow();
+        e.selectPage (page);
+        restThePointer (e);
+        return e;
+    }
+
+    // The pointer on a spot with no control or tooltip, on every page.
+    void restThePointer (VeyraKestaEditor& e)
+    {
+        move (e.content, { 900.0f, 500.0f });
+        pump (300);
+    }
+
+    void switchThroughTheMenu (VeyraKestaEditor& e, int skin)
+    {
+        openMenuAndClickItem ([&] { click (e.skinKey); }, skin == 1 ? 1 : 2);
+        ASSERT_EQ (currentSkin, skin);
+    }
+};
+
+TEST_F (WindowSkinSwitch, ScreenAfterASwitchEqualsAWindowOpenedInThatSkin)
+{
+    struct Case
+    {
+        int page, from, to;
+    };
+    for (const auto& c : { Case { 0, 0, 1 }, Case { 4, 1, 0 } })
+    {
+        SCOPED_TRACE (c.page);
+        auto& e = openWindowIn (c.from, c.page);
+        switchThroughTheMenu (e, c.to);
+        restThePointer (e);
+        const auto switched = screenPixels (peer());
+
+        openWindowIn (c.to, c.page);
+        const auto opened = screenPixels (peer());
+        ASSERT_TRUE (opened.isValid());
+        keepSnapshot (switched, "window-switched-" + juce::String (c.page));
+        keepSnapshot (opened, "window-opened-" + juce::String (c.page));
+
+        // Parts painted again on their own (the place the menu covered, the
+        // pointer's hover) may round a few anti-aliased edge pixels one or two
+        // levels apart: at most one pixel in 10000 differs.
+        EXPECT_LE (differingPixels (switched, opened), opened.getWidth() * opened.getHeight() / 10000);
+    }
+}
+
+TEST_F (WindowSkinSwitch, TheTitleOpensTheThanksPageOverTheWordsOfEitherSkin)
+{
+    auto& e = openWindowIn (0, 0);
+    for (const int skin : { 1, 0 })
+    {
+        SCOPED_TRACE (skin);
+        switchThroughTheMenu (e, skin);
+
+        click (e.content, middleOfKesta());
+        pump (100);
+        EXPECT_TRUE (e.thanksPage.isVisible());
+        key (juce::KeyPress (juce::KeyPress::escapeKey));
+        pump (100);
+        ASSERT_FALSE (e.thanksPage.isVisible());
+
+        eventTime += 1000; // no double-click
+        click (e.content, rightOfTheTitle());
+        pump (100);
+        EXPECT_FALSE (e.thanksPage.isVisible());
+        eventTime += 1000;
+    }
+}
+
+TEST_F (WindowSkinSwitch, ClosingTheViewMenuLeavesTheScreenAsItWas)
+{
+    auto& e = openWindowIn (0, 0);
+    const auto before = screenPixels (peer());
+    ASSERT_TRUE (before.isValid());
+
+    juce::Rectangle<int> menuArea;
+    for (int attempt = 0; attempt < 3 && menuArea.isEmpty(); ++attempt)
+    {
+        click (e.skinKey);
+        for (int i = 0; i < 50 && shownMenu() == nullptr; ++i)
+            pump (20);
+        if (auto* menu = shownMenu())
+        {
+            menuArea = peer().getComponent().getLocalArea (nullptr, menu->getScreenBounds());
+            pump (300);
+            if (auto* still = shownMenu())
+                still->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        }
+        eventTime += 1000;
+    }
+    ASSERT_FALSE (menuArea.isEmpty());
+    ASSERT_TRUE (menuArea.intersects (e.padPage.getBounds()));
+    for (int i = 0; i < 50 && shownMenu() != nullptr; ++i)
+        pump (20);
+    restThePointer (e);
+
+    EXPECT_EQ (columnsThatDiffer (before, screenPixels (peer())), 0);
+}
