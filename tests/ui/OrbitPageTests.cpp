@@ -95,15 +95,15 @@ TEST_F (OrbitPageTest, SectionsKeysAndChipsSitAtTheirFixedPlaces)
     const Row rows[] = {
         { "page", &page, { 24, 64, 952, 552 } },
         { "orrery", &page.orrery, { 0, 0, 552, 552 } },
-        { "ORBIT", &orbit, { 564, 0, 388, 180 } },
-        { "NOTES", &notes, { 564, 192, 388, 150 } },
-        { "SYSTEM", &page.systemSection, { 564, 354, 388, 198 } },
+        { "ORBIT", &orbit, { 564, 0, 388, 160 } },
+        { "NOTES", &notes, { 564, 172, 388, 150 } },
+        { "SYSTEM", &page.systemSection, { 564, 334, 388, 218 } },
         // ORBIT: the rate chip at the right of the title bar, RUN before it,
         // five knobs sharing the row.
         { "rate", orbit.header[1].get(), { 310, 10, 66, 22 } },
         { "RUN", orbit.header[0].get(), { 304 - run, 10, run, 22 } },
-        { "BEAMS", orbit.knobs[0].get(), { 8, 50, 74, 120 } },
-        { "VELOCITY", orbit.knobs[4].get(), { 304, 50, 74, 120 } },
+        { "BEAMS", orbit.knobs[0].get(), { 8, 50, 74, 100 } },
+        { "VELOCITY", orbit.knobs[4].get(), { 304, 50, 74, 100 } },
         // NOTES: LATCH right, the source switch before it; OCTAVE at the
         // left with ROOT and SCALE stacked beside it.
         { "LATCH", notes.header[1].get(), { 376 - latch, 10, latch, 22 } },
@@ -117,7 +117,7 @@ TEST_F (OrbitPageTest, SectionsKeysAndChipsSitAtTheirFixedPlaces)
         { "TRIPLETS", &page.systemKeys[2], { 124, 92, 100, 30 } },
         { "SPIRAL", &page.systemKeys[3], { 232, 92, 100, 30 } },
         { "CLEAR", &page.systemKeys[4], { 302, 52, 70, 30 } },
-        { "help", &page.helpLabel, { 16, 134, 356, 58 } },
+        { "help", &page.helpLabel, { 16, 134, 356, 78 } },
     };
     for (const auto& row : rows)
         EXPECT_EQ (row.component->getBounds(), row.bounds) << row.what;
@@ -272,4 +272,44 @@ TEST_F (WindowOrbitPage, EverySystemKeyIsOneNamedStepThatUndoRestoresExactly)
     pump (400);
     EXPECT_EQ (steps(), before);
     EXPECT_EQ (planetWords (*processor), Words {});
+}
+
+// The help label has the room for its six lines: each shows, the fifth is
+// the empty one.
+TEST_F (OrbitPageTest, HelpShowsAllSixLines)
+{
+    storeSettings ("skin", 0);
+    auto& e = openEditor();
+    e.selectPage (4);
+    const auto picture = paintEditor(); // at 100 %: content units are pixels
+    keepSnapshot (picture, "orbit-help");
+
+    auto& label = e.orbitPage.helpLabel;
+    const auto area = e.getLocalArea (&label, label.getLocalBounds());
+    const auto font = label.getFont();
+    const int top = area.getY() + label.getBorderSize().getTop(), left = area.getX() + label.getBorderSize().getLeft();
+    const auto surface = veyra::kesta::veyraPalette().surface;
+    const auto lines = juce::StringArray::fromLines (label.getText());
+    ASSERT_EQ (lines.size(), 6);
+
+    for (int k = 0; k < lines.size(); ++k)
+    {
+        SCOPED_TRACE (k);
+        // The capitals of line k, clear of the lines above and below.
+        const int y = top + (int) std::ceil ((float) k * font.getHeight()) + 3;
+        const juce::Rectangle<int> capitals (left, y, (int) font.getStringWidthFloat (lines[k]) + 1, 7);
+        int ink = 0;
+        for (int py = capitals.getY(); py < capitals.getBottom(); ++py)
+            for (int px = capitals.getX(); px < capitals.getRight(); ++px)
+            {
+                const auto c = picture.getPixelAt (px, py);
+                ink += std::abs (c.getRed() - surface.getRed()) + std::abs (c.getGreen() - surface.getGreen())
+                               + std::abs (c.getBlue() - surface.getBlue()) > 30 ? 1 : 0;
+            }
+
+        if (lines[k].isEmpty())
+            EXPECT_EQ (ink, 0);
+        else
+            EXPECT_GT (ink, 4 * lines[k].length());
+    }
 }

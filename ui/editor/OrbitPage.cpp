@@ -130,7 +130,9 @@ void OrbitPage::resized()
     orrery.setBounds (area.removeFromLeft (juce::jmin (getWidth(), getHeight())));
     area.removeFromLeft (12);
 
-    orbitSection.setBounds (area.removeFromTop (180));
+    // ORBIT's knobs need no more than 160; SYSTEM takes the rest, room for
+    // its keys and the six lines of its help.
+    orbitSection.setBounds (area.removeFromTop (160));
     area.removeFromTop (12);
     notesSection.setBounds (area.removeFromTop (150));
     area.removeFromTop (12);
