@@ -122,3 +122,32 @@ TEST_F (XyPadScope, HandleFollowsParameterChangesFromAnywhereWithoutATrail)
     for (const auto& point : pad.trail)
         EXPECT_EQ (point, juce::Point<float> (-1.0f, -1.0f));
 }
+
+// "EVOLVE" reads upwards along the left edge and ends below the top of the
+// inner area, clear of the glow skin's corner bracket, in both skins and at
+// any size: above y = 18 the label's column holds none of its bright text.
+TEST_F (XyPadScope, EvolveLabelEndsBelowTheTopOfTheInnerArea)
+{
+    for (const int skin : { 1, 0 })
+    {
+        storeSettings ("skin", skin);
+        auto& pad = openEditor().padPage.xyPad;
+        for (const float scale : { 1.0f, 1.75f })
+        {
+            SCOPED_TRACE (juce::String (skin) + " at " + juce::String (scale));
+            const auto picture = pad.createComponentSnapshot (pad.getLocalBounds(), true, scale);
+            const auto textPixels = [&] (float top, float bottom)
+            {
+                // The column the rotated text runs in, x 8 to 16 (the
+                // bracket's arm ends at y 1.25, the VEYRA skin's first grid
+                // dot starts at x 17).
+                return countPixels (picture, juce::Rectangle<float> (8.0f, top, 8.0f, bottom - top).transformedBy (
+                                                 juce::AffineTransform::scale (scale)).toNearestInt(),
+                                    [] (juce::Colour c) { return juce::jmax (c.getRed(), c.getGreen(), c.getBlue()) > 60; });
+            };
+
+            EXPECT_EQ (textPixels (3.0f, 18.0f), 0);
+            EXPECT_GT (textPixels (18.0f, 100.0f), 30); // the label itself
+        }
+    }
+}

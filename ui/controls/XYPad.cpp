@@ -196,14 +196,18 @@ void XyPad::paint (juce::Graphics& g)
         stroke (palette.accentAlt.withAlpha ((juce::uint8) 0x38), 1.3f);
     }
 
-    // Axis labels; EVOLVE reads upwards along the left edge.
+    // Axis labels; EVOLVE reads upwards along the left edge from y = 60, or
+    // from lower down where it would otherwise pass the top of the inner
+    // area (the glow skin's wide title face), into the corner bracket.
+    const auto labelFont = getTitleFont (13.0f);
     g.setColour (palette.textDim);
-    g.setFont (getTitleFont (13.0f));
+    g.setFont (labelFont);
     g.drawText ("TONE", juce::Rectangle<float> (w - 96.0f, h - 24.0f, 80.0f, 16.0f), juce::Justification::centredRight, true);
     {
+        const float start = juce::jmax (60.0f, margin + std::ceil (labelFont.getStringWidthFloat ("EVOLVE")));
         juce::Graphics::ScopedSaveState saved (g);
-        g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi, 14.0f, 60.0f));
-        g.drawText ("EVOLVE", juce::Rectangle<float> (14.0f, 52.0f, 90.0f, 16.0f), juce::Justification::centredLeft, true);
+        g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi, 14.0f, start));
+        g.drawText ("EVOLVE", juce::Rectangle<float> (14.0f, start - 8.0f, 90.0f, 16.0f), juce::Justification::centredLeft, true);
     }
 
     // Trail, oldest first and faintest.
