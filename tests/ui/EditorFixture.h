@@ -64,10 +64,11 @@ inline int differingPixels (const juce::Image& a, const juce::Image& b)
 {
     if (a.getBounds() != b.getBounds())
         return -1;
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
     int n = 0;
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
-            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+            n += pa.getPixelColour (x, y) != pb.getPixelColour (x, y) ? 1 : 0;
     return n;
 }
 
@@ -75,12 +76,13 @@ inline int differingPixels (const juce::Image& a, const juce::Image& b)
 // same size: a part of a window painted again on its own must leave no line.
 inline int columnsThatDiffer (const juce::Image& a, const juce::Image& b)
 {
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
     int columns = 0;
     for (int x = 0; x < a.getWidth(); ++x)
     {
         int n = 0;
         for (int y = 0; y < a.getHeight(); ++y)
-            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+            n += pa.getPixelColour (x, y) != pb.getPixelColour (x, y) ? 1 : 0;
         columns += n > 3 ? 1 : 0;
     }
     return columns;

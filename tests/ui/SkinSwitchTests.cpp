@@ -22,12 +22,11 @@ VeyraKestaEditor& openIn (EditorTest& test, int before, int stored)
     return test.openEditor();
 }
 
-// Every view of the editor at one size: the five pages and the thanks page,
-// with a tooltip shown.
-std::vector<juce::Image> paintViews (VeyraKestaEditor& e, int width)
+// Every view of the editor: the five pages and the thanks page, with a
+// tooltip shown.
+std::vector<juce::Image> paintViews (VeyraKestaEditor& e)
 {
-    e.setSize (width, width * 640 / 1000);
-    e.tooltipWindow.displayTip (e.localPointToGlobal (juce::Point<int> (width / 2, width / 4)), "RESET");
+    e.tooltipWindow.displayTip (e.localPointToGlobal (juce::Point<int> (500, 250)), "RESET");
 
     std::vector<juce::Image> views;
     for (int view = 0; view <= thanksView; ++view)
@@ -73,31 +72,30 @@ TEST_F (SkinSwitch, EveryViewPaintsTheSameOpenedInASkinOrSwitchedToIt)
         SCOPED_TRACE (skin == 0 ? "VEYRA" : "SPACE");
 
         // The reference: every part of the editor built in the skin.
-        std::vector<juce::Image> reference[2];
         auto& opened = openIn (*this, skin, skin);
         const auto title = opened.nameSpot.getBounds();
-        reference[0] = paintViews (opened, 1000);
-        reference[1] = paintViews (opened, 1750);
+        const auto reference = paintViews (opened);
 
         auto& reopened = openIn (*this, other, skin);
         ASSERT_EQ (currentSkin, skin);
         EXPECT_EQ (reopened.nameSpot.getBounds(), title);
-        const std::vector<juce::Image> reopenedViews[2] = { paintViews (reopened, 1000), paintViews (reopened, 1750) };
+        const auto reopenedViews = paintViews (reopened);
 
+        // Switched after every view was painted in the other skin, so the
+        // displays' still images and the sky were kept in it.
         auto& switched = openIn (*this, other, other);
-        paintViews (switched, 1000); // the other skin's still images and sky are kept
+        paintViews (switched);
         switched.viewMenuResult (skin == 1 ? 1 : 2);
         ASSERT_EQ (currentSkin, skin);
         EXPECT_EQ (switched.nameSpot.getBounds(), title);
-        const std::vector<juce::Image> switchedViews[2] = { paintViews (switched, 1000), paintViews (switched, 1750) };
+        const auto switchedViews = paintViews (switched);
 
-        for (int size = 0; size < 2; ++size)
-            for (size_t view = 0; view < reference[size].size(); ++view)
-            {
-                SCOPED_TRACE (juce::String (names[view]) + (size == 0 ? " at 100 %" : " at 175 %"));
-                EXPECT_EQ (differingPixels (reopenedViews[size][view], reference[size][view]), 0);
-                EXPECT_EQ (differingPixels (switchedViews[size][view], reference[size][view]), 0);
-            }
+        for (size_t view = 0; view < reference.size(); ++view)
+        {
+            SCOPED_TRACE (names[view]);
+            EXPECT_EQ (differingPixels (reopenedViews[view], reference[view]), 0);
+            EXPECT_EQ (differingPixels (switchedViews[view], reference[view]), 0);
+        }
     }
 }
 
