@@ -355,3 +355,47 @@ TEST_F (WindowGestures, EscapeCancelsALearnFirstThenClosesThenReturnsToPad)
 
     EXPECT_FALSE (key (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0)));
 }
+
+// With a dock, the HISTORY list or the thanks page holding the keyboard
+// focus, the first ESC cancels a pending learn and the second closes it.
+TEST_F (WindowGestures, EscapeCancelsAPendingLearnWhicheverPanelHasTheFocus)
+{
+    auto& e = openWindow();
+    auto& learnTarget = processor->midiMap->learnTarget;
+    const juce::KeyPress escape (juce::KeyPress::escapeKey);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> open;
+        std::function<juce::Component*()> panel;
+    };
+    const Case cases[] = {
+        { "RANDOM", [&] { click (e.randomKey); }, [&] { return e.randomDock.get(); } },
+        { "RESET", [&] { click (e.resetKey); }, [&] { return e.resetDock.get(); } },
+        { "HISTORY", [&] { click (e.historyKey); click (e.historyPanel->list, { 100.0f, 12.0f }); },
+          [&] { return e.historyPanel.get(); } },
+        { "thanks page", [&] { click (e.nameSpot); },
+          [&] { return e.thanksPage.isVisible() ? &e.thanksPage : nullptr; } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.open();
+        settle();
+        ASSERT_NE (c.panel(), nullptr);
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        ASSERT_TRUE (focused == c.panel() || c.panel()->isParentOf (focused));
+
+        learnTarget.store (ParamIndex::filterReso);
+        EXPECT_TRUE (key (escape));
+        settle();
+        EXPECT_EQ (learnTarget.load(), -1);
+        EXPECT_EQ (e.statusText, "MIDI LEARN CANCELLED");
+        EXPECT_NE (c.panel(), nullptr);
+
+        EXPECT_TRUE (key (escape));
+        settle();
+        EXPECT_EQ (c.panel(), nullptr);
+    }
+}

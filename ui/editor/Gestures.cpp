@@ -74,21 +74,30 @@ void VeyraKestaEditor::nameGestureStep()
     veyra::kesta::ui::nameChangeStep (processorRef, gestureSnapshot);
 }
 
+bool VeyraKestaEditor::cancelLearnOnEscape (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    auto& learnTarget = processorRef.midiMap->learnTarget;
+    if (key.getKeyCode() != juce::KeyPress::escapeKey || mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown()
+        || learnTarget.load() < 0)
+        return false;
+
+    learnTarget.store (-1);
+    setStatus ("MIDI LEARN CANCELLED");
+    return true;
+}
+
 bool VeyraKestaEditor::keyPressed (const juce::KeyPress& key)
 {
+    if (cancelLearnOnEscape (key))
+        return true;
+
     const auto mods = key.getModifiers();
     const bool shift = mods.isShiftDown(), ctrl = mods.isCtrlDown(), alt = mods.isAltDown();
 
     if (key.getKeyCode() == juce::KeyPress::escapeKey && ! shift && ! ctrl && ! alt)
     {
-        auto& learnTarget = processorRef.midiMap->learnTarget;
-
-        if (learnTarget.load() >= 0)
-        {
-            learnTarget.store (-1);
-            setStatus ("MIDI LEARN CANCELLED");
-        }
-        else if (randomDock != nullptr)
+        if (randomDock != nullptr)
             toggleRandomDock();
         else if (resetDock != nullptr)
             toggleResetPanel();

@@ -218,6 +218,7 @@ void VeyraKestaEditor::toggleHistory()
         });
     };
     historyPanel->onStatus = [this] (const juce::String& text) { setStatus (text); };
+    historyPanel->addKeyListener (&learnEscape);
 
     content.addAndMakeVisible (*historyPanel);
     historyKey.setToggleState (true, juce::dontSendNotification);

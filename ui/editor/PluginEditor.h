@@ -127,6 +127,20 @@ public:
     veyra::kesta::ui::Learnable<veyra::kesta::ui::IconKey> historyKey { historyTip, veyra::kesta::ui::IconKey::history };
     veyra::kesta::ui::Learnable<veyra::kesta::ui::IconKey> resetKey { resetTip, veyra::kesta::ui::IconKey::reset };
 
+    // ESC cancels a pending MIDI learn first, whoever has the keyboard focus:
+    // the docks, the HISTORY panel and the thanks page take ESC themselves,
+    // so this listener hears their keys before they do.
+    struct LearnEscape final : public juce::KeyListener
+    {
+        explicit LearnEscape (VeyraKestaEditor& owner) : editor (owner) {}
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override { return editor.cancelLearnOnEscape (key); }
+        VeyraKestaEditor& editor;
+    };
+    LearnEscape learnEscape { *this };
+    // ESC without shift, ctrl or alt while a learn is pending: cancels it and
+    // says so. True when it did.
+    bool cancelLearnOnEscape (const juce::KeyPress& key);
+
     std::unique_ptr<veyra::kesta::ui::RandomDock> randomDock;
     std::unique_ptr<veyra::kesta::ui::RandomDock> resetDock;
     std::unique_ptr<veyra::kesta::ui::HistoryPanel> historyPanel;
