@@ -94,4 +94,17 @@ bool nameChangeStep (VeyraKestaProcessor& processor, const ParameterSnapshot& be
     undo.setCurrentTransactionName (makeTransactionName (changeLabel (processor, before, recordedParameterValues (processor))));
     return true;
 }
+
+void makeOwnStep (VeyraKestaProcessor& processor, const std::function<void()>& change)
+{
+    ParameterSnapshot before;
+    {
+        const std::lock_guard<std::recursive_mutex> lock (processor.messageLock);
+        processor.undoManager.beginNewTransaction();
+        before = recordedParameterValues (processor);
+    }
+
+    change();
+    nameChangeStep (processor, before);
+}
 } // namespace veyra::kesta::ui

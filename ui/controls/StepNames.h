@@ -4,6 +4,8 @@
 
 #include "processor/ParameterTable.h"
 
+#include <functional>
+
 class VeyraKestaProcessor;
 
 namespace veyra::kesta::ui
@@ -34,4 +36,15 @@ juce::String changeLabel (VeyraKestaProcessor& processor, const ParameterSnapsho
 // the current transaction after what moved since the snapshot, only when it
 // holds an action and has no name yet. True when it named it.
 bool nameChangeStep (VeyraKestaProcessor& processor, const ParameterSnapshot& before);
+
+// Makes a change that no mouse press frames (a menu's answer, a click from
+// the keyboard) an undo step of its own: opens the step, runs change, and
+// names the step after what it moved.
+//
+// The controls' parameter attachments have no undo manager: they would open
+// transactions without the processor's lock, which a host's restore on its
+// own thread holds while it clears the history. The steps the controls'
+// changes land in are opened here or by the editor's gesture handlers, under
+// that lock; the change itself runs outside it.
+void makeOwnStep (VeyraKestaProcessor& processor, const std::function<void()>& change);
 } // namespace veyra::kesta::ui
