@@ -24,6 +24,12 @@ juce::String valueText (VeyraKestaProcessor& p, int index, float plain)
     auto* param = p.parameters[(size_t) index];
     return param->getText (param->convertTo0to1 (plain), 24);
 }
+
+// The label a step that moved one parameter between two values carries.
+juce::String oneChangeLabel (VeyraKestaProcessor& p, int index, float from, float to)
+{
+    return parameterTable()[(size_t) index].name + "  " + valueText (p, index, from) + " > " + valueText (p, index, to);
+}
 } // namespace
 
 struct WindowGestures : public WindowTest
@@ -165,6 +171,9 @@ TEST_F (WindowGestures, EveryGestureIsOneNamedStepThatUndoAndRedoReplayExactly)
         { "POSITION drag", {},
           [&] { e.selectPage (1); drag (*texture, { 300.0f, 60.0f }, { 700.0f, 40.0f }); },
           { ParamIndex::texPosition }, {} },
+        { "knob wheel run", {},
+          [&] { e.selectPage (0); for (int i = 0; i < 4; ++i) { wheel (slider, dialCentre); pump (40); } },
+          { ParamIndex::filterCutoff }, {} },
     };
 
     for (const auto& c : cases)
@@ -184,11 +193,7 @@ TEST_F (WindowGestures, EveryGestureIsOneNamedStepThatUndoAndRedoReplayExactly)
 
         juce::String expected = c.label;
         if (expected.isEmpty() && moved.size() == 1)
-        {
-            const int i = moved.front();
-            expected = parameterTable()[(size_t) i].name + "  " + valueText (*processor, i, before[(size_t) i]) + " > "
-                       + valueText (*processor, i, after[(size_t) i]);
-        }
+            expected = oneChangeLabel (*processor, moved.front(), before[(size_t) moved.front()], after[(size_t) moved.front()]);
         EXPECT_EQ (undoSteps(), steps + 1);
         EXPECT_EQ (transactionLabel (processor->undoManager.getUndoDescription()), expected);
 
@@ -203,6 +208,62 @@ TEST_F (WindowGestures, EveryGestureIsOneNamedStepThatUndoAndRedoReplayExactly)
         EXPECT_EQ (undoSteps(), steps + 1);
         EXPECT_EQ (transactionLabel (processor->undoManager.getUndoDescription()), expected);
     }
+}
+
+// Wheel notches on one control make one step until they pause for longer
+// than the naming delay, or another control takes the wheel; each step is
+// named after what its notches moved, with its time.
+TEST_F (WindowGestures, WheelRunsAreNamedStepsThatAPauseOrAnotherControlEnds)
+{
+    auto& e = openWindow();
+    auto& bloom = e.padPage.macroKnobs[0]->slider;
+    auto& air = e.padPage.macroKnobs[5]->slider;
+    const auto centre = bloom.getLocalBounds().toFloat().getCentre();
+    settle();
+    flushedUndo (*processor).clearUndoHistory();
+
+    // Three notches on BLOOM 0.6 s apart: three steps. Then three quick ones
+    // on BLOOM and at once two on AIR: two more.
+    std::vector<float> bloomValues { plainValue (*processor, ParamIndex::macroBloom) };
+    for (int i = 0; i < 3; ++i)
+    {
+        wheel (bloom, centre);
+        pump (600);
+        eventTime += 600;
+        bloomValues.push_back (plainValue (*processor, ParamIndex::macroBloom));
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        wheel (bloom, centre);
+        pump (30);
+    }
+    bloomValues.push_back (plainValue (*processor, ParamIndex::macroBloom));
+    const float airBefore = plainValue (*processor, ParamIndex::macroAir);
+    wheel (air, centre);
+    pump (30);
+    wheel (air, centre);
+    settle();
+
+    juce::StringArray expected {
+        oneChangeLabel (*processor, ParamIndex::macroAir, airBefore, plainValue (*processor, ParamIndex::macroAir)),
+        oneChangeLabel (*processor, ParamIndex::macroBloom, bloomValues[3], bloomValues[4]),
+    };
+    for (int i = 2; i >= 0; --i)
+        expected.add (oneChangeLabel (*processor, ParamIndex::macroBloom, bloomValues[(size_t) i], bloomValues[(size_t) i + 1]));
+
+    const auto names = flushedUndo (*processor).getUndoDescriptions();
+    ASSERT_EQ (names.size(), expected.size());
+    for (int i = 0; i < names.size(); ++i)
+    {
+        EXPECT_EQ (transactionLabel (names[i]), expected[i]) << i;
+        EXPECT_GT (names[i].fromFirstOccurrenceOf ("\x1f", false, false).getLargeIntValue(), 0) << i;
+    }
+
+    // Undo goes back a run at a time.
+    EXPECT_TRUE (key (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_TRUE (key (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_EQ (plainValue (*processor, ParamIndex::macroAir), airBefore);
+    EXPECT_EQ (plainValue (*processor, ParamIndex::macroBloom), bloomValues[3]);
 }
 
 TEST_F (WindowGestures, PlanetEditsWriteThePlanetsAndMakeNoUndoStep)

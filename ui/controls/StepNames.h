@@ -37,6 +37,12 @@ juce::String changeLabel (VeyraKestaProcessor& processor, const ParameterSnapsho
 // holds an action and has no name yet. True when it named it.
 bool nameChangeStep (VeyraKestaProcessor& processor, const ParameterSnapshot& before);
 
+// The same for a gesture that goes on after it has named its step (a run of
+// wheel notches, the second click of a double-click): the step is also named
+// again while it still carries ownName, the name the gesture gave it last.
+// Returns the name given, or an empty text when it named nothing.
+juce::String nameOwnStep (VeyraKestaProcessor& processor, const ParameterSnapshot& before, const juce::String& ownName);
+
 // Makes a change that no mouse press frames (a menu's answer, a click from
 // the keyboard) an undo step of its own: opens the step, runs change, and
 // names the step after what it moved.

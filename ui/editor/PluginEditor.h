@@ -63,6 +63,7 @@ public:
     //==========================================================================
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
@@ -79,7 +80,12 @@ public:
     void setStatus (const juce::String& text);
     void layoutContent();
 
+    // Names the step of an open gesture once, when it holds a change (RANDOM,
+    // RESET and BACK/ORIGINAL do so before their own step).
     void nameGestureStep();
+    // Names the step of the last press, at its release and once more after
+    // the naming delay; a double-click's second press names it again.
+    void namePressStep();
     // Undo (or redo, forward) one step, as the UNDO and REDO keys and the
     // shortcuts do.
     void stepHistory (bool forward);
@@ -151,6 +157,14 @@ public:
 
     ParameterSnapshot gestureSnapshot {};
     int gestureCounter = 0;
+    // The control the current gesture began on, the name it gave its step,
+    // whether a second click of a double-click goes on with that step, and
+    // the event time of the last wheel notch when the gesture is a wheel run
+    // (0 for a press).
+    juce::Component::SafePointer<juce::Component> gestureControl;
+    juce::String gestureStepName;
+    bool gestureGoesOn = false;
+    juce::int64 lastWheelNotch = 0;
     juce::Random randomGenerator;
     std::unique_ptr<juce::PropertiesFile> settingsFile;
 
