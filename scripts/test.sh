@@ -18,8 +18,10 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/veyra_te
 # The host's thread and the plug-in's own message thread meet in these.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/veyra_host_tests_artefacts/RelWithDebInfo/veyra_host_tests \
     --gtest_filter='Vst3Host.ARestoredStateWinsOverTheProgramPickedBeforeIt:Vst3Host.EveryParameterReadsBackExactlyAfterARestore'
-# The editor's timer reads what a state restored on a host thread writes.
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/veyra_ui_tests --gtest_filter='EditorTimer.*'
+# The editor's timer reads what a state restored on a host thread writes;
+# gestures open and name undo steps while a host thread restores states.
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/veyra_ui_tests \
+    --gtest_filter='EditorTimer.*:GesturesDuringRestores.*'
 # The editor in a VST3 host for a minute: notes, program changes and restores
 # from the host's threads, the pointer on every page. Its error output (JUCE
 # assertions, sanitizer reports) is kept in a file and checked by the test.

@@ -242,6 +242,15 @@ struct WindowTest : public EditorTest
         release (c, to);
     }
 
+    // One notch of the mouse wheel over a point, as the X peer sends it
+    // (up for a positive count).
+    void wheel (juce::Component& c, juce::Point<float> local, int notches = 1)
+    {
+        juce::MouseWheelDetails details {};
+        details.deltaY = (float) notches * 50.0f / 256.0f;
+        peer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, inPeer (c, local), nextTime(), details);
+    }
+
     bool key (const juce::KeyPress& k) { return peer().handleKeyPress (k); }
 
     // The popup menu window on screen, if one is open.

@@ -241,8 +241,11 @@ TEST_F (WindowModPage, AmountSliderGesturesAreNamedStepsThatUndoAndRedoReplayExa
         { "drag", 0, 0.0f, [&] (juce::Slider& s) { drag (s, centreOf (s), centreOf (s) + juce::Point<float> (40.0f, 0.0f)); }, 1, false },
         { "click on the track", 2, 0.5f, [&] (juce::Slider& s) { click (s, { 20.0f, 13.0f }); }, 1, false },
         // The first click of a double-click puts the thumb where it is
-        // pressed (a step of its own); the double-click then returns it to 0.
-        { "double-click", 5, 0.6f, [&] (juce::Slider& s) { click (s, { 30.0f, 13.0f }); click (s, { 30.0f, 13.0f }); }, 2, true },
+        // pressed; the double-click then returns it to 0: one gesture, one
+        // step from where it started.
+        { "double-click", 5, 0.6f, [&] (juce::Slider& s) { click (s, { 30.0f, 13.0f }); click (s, { 30.0f, 13.0f }); }, 1, true },
+        // Notches closer together than the naming delay.
+        { "wheel run", 3, 0.3f, [&] (juce::Slider& s) { for (int i = 0; i < 3; ++i) { wheel (s, { 40.0f, 13.0f }, -1); pump (40); } }, 1, false },
         { "Alt+click", 7, -0.4f,
           [&] (juce::Slider& s)
           {

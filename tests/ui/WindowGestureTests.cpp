@@ -24,6 +24,12 @@ juce::String valueText (VeyraKestaProcessor& p, int index, float plain)
     auto* param = p.parameters[(size_t) index];
     return param->getText (param->convertTo0to1 (plain), 24);
 }
+
+// The label a step that moved one parameter between two values carries.
+juce::String oneChangeLabel (VeyraKestaProcessor& p, int index, float from, float to)
+{
+    return parameterTable()[(size_t) index].name + "  " + valueText (p, index, from) + " > " + valueText (p, index, to);
+}
 } // namespace
 
 struct WindowGestures : public WindowTest
@@ -148,7 +154,11 @@ TEST_F (WindowGestures, EveryGestureIsOneNamedStepThatUndoAndRedoReplayExactly)
           [&] { clickHolding (slider, dialCentre, juce::ModifierKeys::altModifier); },
           { ParamIndex::filterCutoff }, {} },
         { "pill click", {}, [&] { click (*pingPong); }, { ParamIndex::echoPingPong }, {} },
+        { "pill RETURN", {}, [&] { pingPong->grabKeyboardFocus(); key (juce::KeyPress (juce::KeyPress::returnKey)); },
+          { ParamIndex::echoPingPong }, {} },
         { "target pill click", { { ParamIndex::fx1Target, 2.0f } }, [&] { click (*targetA); }, { ParamIndex::fx1Target }, {} },
+        { "target pill RETURN", {}, [&] { targetA->grabKeyboardFocus(); key (juce::KeyPress (juce::KeyPress::returnKey)); },
+          { ParamIndex::fx1Target }, {} },
         { "segmented click", {}, [&] { click (*filterType, { 100.0f, 11.0f }); }, { ParamIndex::filterType }, {} },
         { "chip menu choice", {}, [&] { openMenuAndClickItem ([&] { click (*fxType); }, 4); }, { ParamIndex::fx1Type }, {} },
         { "section RESET",
@@ -161,6 +171,9 @@ TEST_F (WindowGestures, EveryGestureIsOneNamedStepThatUndoAndRedoReplayExactly)
         { "POSITION drag", {},
           [&] { e.selectPage (1); drag (*texture, { 300.0f, 60.0f }, { 700.0f, 40.0f }); },
           { ParamIndex::texPosition }, {} },
+        { "knob wheel run", {},
+          [&] { e.selectPage (0); for (int i = 0; i < 4; ++i) { wheel (slider, dialCentre); pump (40); } },
+          { ParamIndex::filterCutoff }, {} },
     };
 
     for (const auto& c : cases)
@@ -180,11 +193,7 @@ TEST_F (WindowGestures, EveryGestureIsOneNamedStepThatUndoAndRedoReplayExactly)
 
         juce::String expected = c.label;
         if (expected.isEmpty() && moved.size() == 1)
-        {
-            const int i = moved.front();
-            expected = parameterTable()[(size_t) i].name + "  " + valueText (*processor, i, before[(size_t) i]) + " > "
-                       + valueText (*processor, i, after[(size_t) i]);
-        }
+            expected = oneChangeLabel (*processor, moved.front(), before[(size_t) moved.front()], after[(size_t) moved.front()]);
         EXPECT_EQ (undoSteps(), steps + 1);
         EXPECT_EQ (transactionLabel (processor->undoManager.getUndoDescription()), expected);
 
@@ -199,6 +208,62 @@ TEST_F (WindowGestures, EveryGestureIsOneNamedStepThatUndoAndRedoReplayExactly)
         EXPECT_EQ (undoSteps(), steps + 1);
         EXPECT_EQ (transactionLabel (processor->undoManager.getUndoDescription()), expected);
     }
+}
+
+// Wheel notches on one control make one step until they pause for longer
+// than the naming delay, or another control takes the wheel; each step is
+// named after what its notches moved, with its time.
+TEST_F (WindowGestures, WheelRunsAreNamedStepsThatAPauseOrAnotherControlEnds)
+{
+    auto& e = openWindow();
+    auto& bloom = e.padPage.macroKnobs[0]->slider;
+    auto& air = e.padPage.macroKnobs[5]->slider;
+    const auto centre = bloom.getLocalBounds().toFloat().getCentre();
+    settle();
+    flushedUndo (*processor).clearUndoHistory();
+
+    // Three notches on BLOOM 0.6 s apart: three steps. Then three quick ones
+    // on BLOOM and at once two on AIR: two more.
+    std::vector<float> bloomValues { plainValue (*processor, ParamIndex::macroBloom) };
+    for (int i = 0; i < 3; ++i)
+    {
+        wheel (bloom, centre);
+        pump (600);
+        eventTime += 600;
+        bloomValues.push_back (plainValue (*processor, ParamIndex::macroBloom));
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        wheel (bloom, centre);
+        pump (30);
+    }
+    bloomValues.push_back (plainValue (*processor, ParamIndex::macroBloom));
+    const float airBefore = plainValue (*processor, ParamIndex::macroAir);
+    wheel (air, centre);
+    pump (30);
+    wheel (air, centre);
+    settle();
+
+    juce::StringArray expected {
+        oneChangeLabel (*processor, ParamIndex::macroAir, airBefore, plainValue (*processor, ParamIndex::macroAir)),
+        oneChangeLabel (*processor, ParamIndex::macroBloom, bloomValues[3], bloomValues[4]),
+    };
+    for (int i = 2; i >= 0; --i)
+        expected.add (oneChangeLabel (*processor, ParamIndex::macroBloom, bloomValues[(size_t) i], bloomValues[(size_t) i + 1]));
+
+    const auto names = flushedUndo (*processor).getUndoDescriptions();
+    ASSERT_EQ (names.size(), expected.size());
+    for (int i = 0; i < names.size(); ++i)
+    {
+        EXPECT_EQ (transactionLabel (names[i]), expected[i]) << i;
+        EXPECT_GT (names[i].fromFirstOccurrenceOf ("\x1f", false, false).getLargeIntValue(), 0) << i;
+    }
+
+    // Undo goes back a run at a time.
+    EXPECT_TRUE (key (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_TRUE (key (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_EQ (plainValue (*processor, ParamIndex::macroAir), airBefore);
+    EXPECT_EQ (plainValue (*processor, ParamIndex::macroBloom), bloomValues[3]);
 }
 
 TEST_F (WindowGestures, PlanetEditsWriteThePlanetsAndMakeNoUndoStep)
@@ -354,4 +419,48 @@ TEST_F (WindowGestures, EscapeCancelsALearnFirstThenClosesThenReturnsToPad)
     EXPECT_TRUE (key (escape)); // nothing left to do: still used
 
     EXPECT_FALSE (key (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0)));
+}
+
+// With a dock, the HISTORY list or the thanks page holding the keyboard
+// focus, the first ESC cancels a pending learn and the second closes it.
+TEST_F (WindowGestures, EscapeCancelsAPendingLearnWhicheverPanelHasTheFocus)
+{
+    auto& e = openWindow();
+    auto& learnTarget = processor->midiMap->learnTarget;
+    const juce::KeyPress escape (juce::KeyPress::escapeKey);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> open;
+        std::function<juce::Component*()> panel;
+    };
+    const Case cases[] = {
+        { "RANDOM", [&] { click (e.randomKey); }, [&] { return e.randomDock.get(); } },
+        { "RESET", [&] { click (e.resetKey); }, [&] { return e.resetDock.get(); } },
+        { "HISTORY", [&] { click (e.historyKey); click (e.historyPanel->list, { 100.0f, 12.0f }); },
+          [&] { return e.historyPanel.get(); } },
+        { "thanks page", [&] { click (e.nameSpot); },
+          [&] { return e.thanksPage.isVisible() ? &e.thanksPage : nullptr; } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.open();
+        settle();
+        ASSERT_NE (c.panel(), nullptr);
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        ASSERT_TRUE (focused == c.panel() || c.panel()->isParentOf (focused));
+
+        learnTarget.store (ParamIndex::filterReso);
+        EXPECT_TRUE (key (escape));
+        settle();
+        EXPECT_EQ (learnTarget.load(), -1);
+        EXPECT_EQ (e.statusText, "MIDI LEARN CANCELLED");
+        EXPECT_NE (c.panel(), nullptr);
+
+        EXPECT_TRUE (key (escape));
+        settle();
+        EXPECT_EQ (c.panel(), nullptr);
+    }
 }

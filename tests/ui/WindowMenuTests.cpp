@@ -247,3 +247,85 @@ TEST_F (WindowMenus, HistoryListsGesturesAndAgreesWithKeysAndShortcuts)
     EXPECT_EQ (e.historyPanel, nullptr);
     EXPECT_FALSE (e.historyKey.getToggleState());
 }
+
+// However long the history and wherever NOW lies in it, HISTORY opens with
+// the NOW row whole in view, and brings it back into view when the history
+// moves while the list is scrolled away.
+TEST_F (WindowMenus, HistoryOpensAndStaysWithTheNowRowInView)
+{
+    auto& p = *processor;
+    auto& e = openWindow();
+    const auto ctrlZ = juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0);
+
+    // The NOW row lies inside the list's view and its bar is painted whole.
+    auto nowInView = [] (veyra::kesta::ui::HistoryPanel& panel) -> ::testing::AssertionResult
+    {
+        auto& list = panel.list;
+        const auto row = list.getRowPosition (panel.redoNames.size(), true);
+        const auto view = list.getViewport()->getBounds();
+        if (! view.contains (row))
+            return ::testing::AssertionFailure() << "NOW row " << row.toString() << " in view " << view.toString();
+
+        const auto image = list.createComponentSnapshot (list.getLocalBounds(), true, 1.0f);
+        const auto bar = veyra::kesta::currentPalette().accent.withAlpha ((juce::uint8) 0xff);
+        for (const int y : { row.getY() + 6, row.getY() + 17 })
+            if (image.getPixelAt (3, y) != bar)
+                return ::testing::AssertionFailure() << "NOW bar not painted at y " << y;
+        return ::testing::AssertionSuccess();
+    };
+
+    auto addStep = [&p]
+    {
+        auto values = p.currentParameterValues();
+        values[(size_t) ParamIndex::filterCutoff] += 100.0f;
+        p.applyParameterSnapshot (values, makeTransactionName ("STEP"));
+        flushedUndo (p);
+    };
+    auto makeSteps = [&p, &addStep] (int count)
+    {
+        setPlainValue (p, ParamIndex::filterCutoff, 500.0f);
+        flushedUndo (p).clearUndoHistory();
+        for (int i = 0; i < count; ++i)
+            addStep();
+    };
+
+    struct Case
+    {
+        int steps, undone;
+    };
+    for (const auto& c : { Case { 16, 3 }, Case { 16, 0 }, Case { 40, 20 }, Case { 40, 40 } })
+    {
+        SCOPED_TRACE (juce::String (c.steps) + " steps, " + juce::String (c.undone) + " undone");
+        makeSteps (c.steps);
+        for (int i = 0; i < c.undone; ++i)
+            key (ctrlZ);
+
+        for (int opening = 0; opening < 2; ++opening)
+        {
+            click (e.historyKey);
+            settle();
+            ASSERT_NE (e.historyPanel, nullptr);
+            EXPECT_EQ (e.historyPanel->redoNames.size(), c.undone);
+            EXPECT_TRUE (nowInView (*e.historyPanel)) << "opening " << opening;
+            click (e.historyKey);
+            settle();
+        }
+    }
+
+    // Open on a long history, scroll NOW out of view with the wheel, then
+    // move the history: by UNDO, and by a new step.
+    makeSteps (40);
+    click (e.historyKey);
+    settle();
+    auto& panel = *e.historyPanel;
+    for (const auto& move : std::vector<std::function<void()>> { [&] { key (ctrlZ); }, addStep })
+    {
+        for (int i = 0; i < 20; ++i)
+            wheel (panel.list, { 100.0f, 150.0f }, -1);
+        pump (50);
+        ASSERT_FALSE (nowInView (panel));
+        move();
+        settle();
+        EXPECT_TRUE (nowInView (panel));
+    }
+}

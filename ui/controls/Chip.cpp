@@ -36,7 +36,7 @@ juce::PopupMenu choiceMenu (const juce::StringArray& choices, int current)
 Chip::Chip (VeyraKestaProcessor& p, int paramIndex)
     : processor (p),
       parameter (p.parameters[(size_t) clampedIndex (paramIndex)]),
-      attachment (*parameter, [this] (float value) { current = (int) std::lround (value); repaint(); }, &p.undoManager)
+      attachment (*parameter, [this] (float value) { current = (int) std::lround (value); repaint(); }, nullptr)
 {
     current = 0;
     choices = parameterTable()[(size_t) clampedIndex (paramIndex)].choices;
@@ -73,10 +73,8 @@ void Chip::choose (int result)
         return;
 
     // The menu answers long after the click that opened it, when the click's
-    // own step has been closed: the choice names its step itself.
-    const auto before = recordedParameterValues (processor);
-    attachment.setValueAsCompleteGesture (choice);
-    nameChangeStep (processor, before);
+    // own step has been closed: the choice is a step of its own.
+    makeOwnStep (processor, [this, choice] { attachment.setValueAsCompleteGesture (choice); });
 }
 
 void Chip::paint (juce::Graphics& g)
@@ -101,7 +99,7 @@ void Chip::paint (juce::Graphics& g)
 //==============================================================================
 Segmented::Segmented (VeyraKestaProcessor& p, int paramIndex)
     : parameter (p.parameters[(size_t) clampedIndex (paramIndex)]),
-      attachment (*parameter, [this] (float value) { current = (int) std::lround (value); repaint(); }, &p.undoManager)
+      attachment (*parameter, [this] (float value) { current = (int) std::lround (value); repaint(); }, nullptr)
 {
     choices = parameterTable()[(size_t) clampedIndex (paramIndex)].choices;
     current = 0;
@@ -122,6 +120,8 @@ void Segmented::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown() || choices.isEmpty())
         return;
 
+    // The editor hears of the press next and opens the undo step this
+    // change is written into.
     attachment.setValueAsCompleteGesture ((float) segmentAt (e.getPosition().x, getWidth(), choices.size()));
 }
 

@@ -39,7 +39,8 @@ inline std::function<void (float)> keepValueAndRepaint (juce::Component& display
 // A display's mouse gesture on one or more parameters that always ends: at
 // the release, when the display stops showing mid-drag (hidden itself, on a
 // hidden page, taken out of the window) or when it is destroyed. Declare it
-// after the attachments, so it ends before they go.
+// after the attachments, so it ends before they go. The attachments have no
+// undo manager: the editor's press handler opens the gesture's undo step.
 class DisplayGesture
 {
 public:

@@ -41,7 +41,7 @@ Knob::Knob (VeyraKestaProcessor& p, int index, const juce::String& text, bool is
     slider.onValueChange = [this] { repaint(); };
     addAndMakeVisible (slider);
 
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.valueTreeState, row.id, slider);
+    attachment = std::make_unique<juce::SliderParameterAttachment> (*parameter, slider, nullptr);
 
     slider.setDoubleClickReturnValue (true, row.defaultValue, juce::ModifierKeys::altModifier);
     slider.setTooltip (parameterHelpText (paramIndex));

@@ -44,7 +44,9 @@ public:
     VeyraKestaProcessor& processor;
     int paramIndex;
     Learnable<juce::Slider> slider;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    // Without the undo manager: the editor opens and names the undo steps
+    // of the slider's gestures under the processor's lock.
+    std::unique_ptr<juce::SliderParameterAttachment> attachment;
     juce::RangedAudioParameter* parameter = nullptr;
     juce::String label;
     bool large;

@@ -2,6 +2,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/controls/HelpTexts.h"
+#include "ui/controls/StepNames.h"
 
 #include <cmath>
 
@@ -15,8 +16,8 @@ int clampedIndex (int paramIndex)
 }
 } // namespace
 
-Pill::Pill (VeyraKestaProcessor& processor, int paramIndex, const juce::String& caption, bool acid)
-    : Learnable<juce::TextButton> (caption)
+Pill::Pill (VeyraKestaProcessor& p, int paramIndex, const juce::String& caption, bool acid)
+    : Learnable<juce::TextButton> (caption), processor (p)
 {
     getProperties().set ("midiTarget", paramIndex);
     setClickingTogglesState (true);
@@ -24,17 +25,22 @@ Pill::Pill (VeyraKestaProcessor& processor, int paramIndex, const juce::String& 
     getProperties().set ("veyraParam", paramIndex);
     setTooltip (parameterHelpText (paramIndex));
 
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        processor.valueTreeState, parameterTable()[(size_t) clampedIndex (paramIndex)].id, *this);
+    attachment = std::make_unique<juce::ButtonParameterAttachment> (*processor.parameters[(size_t) clampedIndex (paramIndex)],
+                                                                    *this, nullptr);
 }
 
 Pill::~Pill() = default;
+
+void Pill::handleCommandMessage (int commandId)
+{
+    makeOwnStep (processor, [this, commandId] { Learnable<juce::TextButton>::handleCommandMessage (commandId); });
+}
 
 TargetPill::TargetPill (VeyraKestaProcessor& processor, int paramIndex, int layer, const juce::String& caption)
     : Learnable<juce::TextButton> (caption),
       attachment (*processor.parameters[(size_t) clampedIndex (paramIndex)],
                   [this] (float value) { setToggleState (std::lround (value) == target + 1, juce::dontSendNotification); },
-                  &processor.undoManager),
+                  nullptr),
       target (layer)
 {
     getProperties().set ("style", "pill");
@@ -42,7 +48,11 @@ TargetPill::TargetPill (VeyraKestaProcessor& processor, int paramIndex, int laye
     getProperties().set ("veyraParam", paramIndex);
     setTooltip (juce::String ("Put this insert on layer ") + (target == 0 ? "A" : "B") + " (off = on the master)");
 
-    onClick = [this] { attachment.setValueAsCompleteGesture (getToggleState() ? 0.0f : (float) (target + 1)); };
+    // By mouse or by RETURN: a step of its own either way.
+    onClick = [this, &processor]
+    {
+        makeOwnStep (processor, [this] { attachment.setValueAsCompleteGesture (getToggleState() ? 0.0f : (float) (target + 1)); });
+    };
 
     attachment.sendInitialUpdate();
 }

@@ -19,7 +19,14 @@ public:
     Pill (VeyraKestaProcessor& processor, int paramIndex, const juce::String& text, bool acid);
     ~Pill() override;
 
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
+    // RETURN while the pill has the keyboard focus clicks it through a posted
+    // message; no press frames that click, so it is an undo step of its own.
+    void handleCommandMessage (int commandId) override;
+
+    VeyraKestaProcessor& processor;
+    // Without the undo manager (see makeOwnStep): the editor's press
+    // handler frames a click by mouse.
+    std::unique_ptr<juce::ButtonParameterAttachment> attachment;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Pill)

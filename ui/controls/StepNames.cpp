@@ -83,15 +83,35 @@ juce::String changeLabel (VeyraKestaProcessor& processor, const ParameterSnapsho
 
 bool nameChangeStep (VeyraKestaProcessor& processor, const ParameterSnapshot& before)
 {
+    return nameOwnStep (processor, before, {}).isNotEmpty();
+}
+
+juce::String nameOwnStep (VeyraKestaProcessor& processor, const ParameterSnapshot& before, const juce::String& ownName)
+{
     const std::lock_guard<std::recursive_mutex> lock (processor.messageLock);
 
     processor.valueTreeState.copyState();
 
     auto& undo = processor.undoManager;
-    if (undo.getNumActionsInCurrentTransaction() <= 0 || undo.getCurrentTransactionName().isNotEmpty())
-        return false;
+    const auto current = undo.getCurrentTransactionName();
+    if (undo.getNumActionsInCurrentTransaction() <= 0 || ! (current.isEmpty() || (ownName.isNotEmpty() && current == ownName)))
+        return {};
 
-    undo.setCurrentTransactionName (makeTransactionName (changeLabel (processor, before, recordedParameterValues (processor))));
-    return true;
+    const auto name = makeTransactionName (changeLabel (processor, before, recordedParameterValues (processor)));
+    undo.setCurrentTransactionName (name);
+    return name;
+}
+
+void makeOwnStep (VeyraKestaProcessor& processor, const std::function<void()>& change)
+{
+    ParameterSnapshot before;
+    {
+        const std::lock_guard<std::recursive_mutex> lock (processor.messageLock);
+        processor.undoManager.beginNewTransaction();
+        before = recordedParameterValues (processor);
+    }
+
+    change();
+    nameChangeStep (processor, before);
 }
 } // namespace veyra::kesta::ui

@@ -4,6 +4,8 @@
 
 #include "processor/ParameterTable.h"
 
+#include <functional>
+
 class VeyraKestaProcessor;
 
 namespace veyra::kesta::ui
@@ -34,4 +36,21 @@ juce::String changeLabel (VeyraKestaProcessor& processor, const ParameterSnapsho
 // the current transaction after what moved since the snapshot, only when it
 // holds an action and has no name yet. True when it named it.
 bool nameChangeStep (VeyraKestaProcessor& processor, const ParameterSnapshot& before);
+
+// The same for a gesture that goes on after it has named its step (a run of
+// wheel notches, the second click of a double-click): the step is also named
+// again while it still carries ownName, the name the gesture gave it last.
+// Returns the name given, or an empty text when it named nothing.
+juce::String nameOwnStep (VeyraKestaProcessor& processor, const ParameterSnapshot& before, const juce::String& ownName);
+
+// Makes a change that no mouse press frames (a menu's answer, a click from
+// the keyboard) an undo step of its own: opens the step, runs change, and
+// names the step after what it moved.
+//
+// The controls' parameter attachments have no undo manager: they would open
+// transactions without the processor's lock, which a host's restore on its
+// own thread holds while it clears the history. The steps the controls'
+// changes land in are opened here or by the editor's gesture handlers, under
+// that lock; the change itself runs outside it.
+void makeOwnStep (VeyraKestaProcessor& processor, const std::function<void()>& change);
 } // namespace veyra::kesta::ui

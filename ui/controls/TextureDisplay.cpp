@@ -42,7 +42,7 @@ juce::String sampleLengthText (size_t frames, double sampleRate)
 //==============================================================================
 TextureDisplay::TextureDisplay (VeyraKestaProcessor& p)
     : processor (p),
-      positionAttachment (*p.parameters[ParamIndex::texPosition], keepValueAndRepaint (*this, position), &p.undoManager)
+      positionAttachment (*p.parameters[ParamIndex::texPosition], keepValueAndRepaint (*this, position), nullptr)
 {
     positionAttachment.sendInitialUpdate();
     startTimer (33);

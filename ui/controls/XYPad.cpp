@@ -25,8 +25,8 @@ int ScopeCopy::triggerStart (const float* copied) noexcept
 //==============================================================================
 XyPad::XyPad (VeyraKestaProcessor& p)
     : processor (p),
-      toneAttachment (*p.parameters[ParamIndex::macroTone], keepValueAndRepaint (*this, toneValue), &p.undoManager),
-      evolveAttachment (*p.parameters[ParamIndex::macroEvolve], keepValueAndRepaint (*this, evolveValue), &p.undoManager)
+      toneAttachment (*p.parameters[ParamIndex::macroTone], keepValueAndRepaint (*this, toneValue), nullptr),
+      evolveAttachment (*p.parameters[ParamIndex::macroEvolve], keepValueAndRepaint (*this, evolveValue), nullptr)
 {
     toneAttachment.sendInitialUpdate();
     evolveAttachment.sendInitialUpdate();

@@ -8,6 +8,12 @@
 // the press into parameter gestures before the editor hears of it, so the
 // values are taken from what the history has recorded, not from the live
 // parameters (see ui/controls/StepNames.h).
+//
+// Two gestures go on after their first step is named. The second click of a
+// double-click on a slider returns it to its double-click value: with the
+// first click (which may have moved the thumb) it is one gesture and one
+// step. Wheel notches on one control make one step until the wheel rests
+// for longer than the naming delay; each notch names the step again.
 #include "ui/editor/PluginEditor.h"
 
 #include "processor/PluginProcessor.h"
@@ -27,6 +33,10 @@ const juce::var* learnTargetAbove (juce::Component* c)
 
     return nullptr;
 }
+
+// Names given at a release come again after this delay; wheel notches
+// further apart than this make steps of their own.
+constexpr int namingDelay = 300;
 
 bool isLetter (const juce::KeyPress& key, char letter)
 {
@@ -51,22 +61,88 @@ void VeyraKestaEditor::mouseDown (const juce::MouseEvent& e)
         }
     }
 
-    gestureSnapshot = veyra::kesta::ui::recordedParameterValues (processorRef);
     ++gestureCounter;
 
+    // The second click of a double-click on a slider goes on with the step
+    // of the first.
+    auto* slider = dynamic_cast<juce::Slider*> (e.originalComponent);
+    if (e.getNumberOfClicks() > 1 && slider != nullptr && slider->isDoubleClickReturnEnabled()
+        && gestureControl == e.originalComponent && lastWheelNotch == 0)
+    {
+        gestureGoesOn = true;
+        return;
+    }
+
     const std::lock_guard<std::recursive_mutex> lock (processorRef.messageLock);
+    gestureSnapshot = veyra::kesta::ui::recordedParameterValues (processorRef);
+    gestureControl = e.originalComponent;
+    gestureStepName.clear();
+    gestureGoesOn = false;
+    lastWheelNotch = 0;
     processorRef.undoManager.beginNewTransaction();
 }
 
 void VeyraKestaEditor::mouseUp (const juce::MouseEvent&)
 {
-    nameGestureStep();
+    namePressStep();
 
-    juce::Timer::callAfterDelay (300, [safe = juce::Component::SafePointer<VeyraKestaEditor> (this), press = gestureCounter]
+    juce::Timer::callAfterDelay (namingDelay, [safe = juce::Component::SafePointer<VeyraKestaEditor> (this), press = gestureCounter]
     {
         if (safe != nullptr && safe->gestureCounter == press)
-            safe->nameGestureStep();
+        {
+            safe->namePressStep();
+            safe->gestureGoesOn = false;
+        }
     });
+}
+
+void VeyraKestaEditor::namePressStep()
+{
+    const auto name = veyra::kesta::ui::nameOwnStep (processorRef, gestureSnapshot, gestureGoesOn ? gestureStepName : juce::String());
+    if (name.isNotEmpty())
+        gestureStepName = name;
+}
+
+void VeyraKestaEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    // This editor hears the wheel events of all its descendants after they
+    // have handled them; a turn that a child passes up reaches it as its own.
+    if (e.eventComponent == this)
+    {
+        juce::AudioProcessorEditor::mouseWheelMove (e, wheel);
+        return;
+    }
+
+    // Like the sliders, turns made while a button is down (during a drag)
+    // are left alone.
+    const auto* target = learnTargetAbove (e.originalComponent);
+    if (e.mods.isAnyMouseButtonDown() || target == nullptr || ! juce::isPositiveAndBelow ((int) *target, numParameters))
+        return;
+
+    // The control has moved its parameter already, but the history has not
+    // recorded that yet: its recorded value is the one from before the notch,
+    // and differs from the value the value-tree state will write.
+    const std::lock_guard<std::recursive_mutex> lock (processorRef.messageLock);
+    const auto index = (size_t) (int) *target;
+    const auto recorded = veyra::kesta::ui::recordedParameterValues (processorRef);
+    if (recorded[index] == processorRef.rawParameterValues[index]->load())
+        return;
+
+    const auto time = e.eventTime.toMilliseconds();
+    const bool goesOn = lastWheelNotch != 0 && gestureControl == e.originalComponent
+                        && juce::isPositiveAndNotGreaterThan (time - lastWheelNotch, (juce::int64) namingDelay);
+    if (! goesOn)
+    {
+        gestureSnapshot = recorded;
+        ++gestureCounter;
+        gestureControl = e.originalComponent;
+        gestureStepName.clear();
+        gestureGoesOn = false;
+        processorRef.undoManager.beginNewTransaction();
+    }
+
+    lastWheelNotch = time;
+    gestureStepName = veyra::kesta::ui::nameOwnStep (processorRef, gestureSnapshot, gestureStepName);
 }
 
 void VeyraKestaEditor::nameGestureStep()
@@ -74,21 +150,30 @@ void VeyraKestaEditor::nameGestureStep()
     veyra::kesta::ui::nameChangeStep (processorRef, gestureSnapshot);
 }
 
+bool VeyraKestaEditor::cancelLearnOnEscape (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    auto& learnTarget = processorRef.midiMap->learnTarget;
+    if (key.getKeyCode() != juce::KeyPress::escapeKey || mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown()
+        || learnTarget.load() < 0)
+        return false;
+
+    learnTarget.store (-1);
+    setStatus ("MIDI LEARN CANCELLED");
+    return true;
+}
+
 bool VeyraKestaEditor::keyPressed (const juce::KeyPress& key)
 {
+    if (cancelLearnOnEscape (key))
+        return true;
+
     const auto mods = key.getModifiers();
     const bool shift = mods.isShiftDown(), ctrl = mods.isCtrlDown(), alt = mods.isAltDown();
 
     if (key.getKeyCode() == juce::KeyPress::escapeKey && ! shift && ! ctrl && ! alt)
     {
-        auto& learnTarget = processorRef.midiMap->learnTarget;
-
-        if (learnTarget.load() >= 0)
-        {
-            learnTarget.store (-1);
-            setStatus ("MIDI LEARN CANCELLED");
-        }
-        else if (randomDock != nullptr)
+        if (randomDock != nullptr)
             toggleRandomDock();
         else if (resetDock != nullptr)
             toggleResetPanel();

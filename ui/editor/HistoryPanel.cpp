@@ -187,6 +187,10 @@ void HistoryPanel::resized()
     const int w = getWidth(), h = getHeight();
     list.setBounds (12, 40, juce::jmax (0, w - 24), juce::jmax (0, h - 84));
     closeKey.setBounds (w - 92, h - 36, 76, 24);
+
+    // The constructor's refresh scrolled a list that had no size yet; only
+    // now can the NOW row be brought whole into view.
+    list.scrollToEnsureRowIsOnscreen (redoNames.size());
 }
 } // namespace veyra::kesta::ui
 
@@ -214,6 +218,7 @@ void VeyraKestaEditor::toggleHistory()
         });
     };
     historyPanel->onStatus = [this] (const juce::String& text) { setStatus (text); };
+    historyPanel->addKeyListener (&learnEscape);
 
     content.addAndMakeVisible (*historyPanel);
     historyKey.setToggleState (true, juce::dontSendNotification);

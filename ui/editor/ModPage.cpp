@@ -75,8 +75,8 @@ ModPage::ModPage (VeyraKestaProcessor& p) : processor (p)
         addAndMakeVisible (*row.destination);
         addAndMakeVisible (row.amount);
 
-        row.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-            processor.valueTreeState, parameterTable()[(size_t) amountIndex (i)].id, row.amount);
+        row.attachment = std::make_unique<juce::SliderParameterAttachment> (*processor.parameters[(size_t) amountIndex (i)],
+                                                                            row.amount, nullptr);
 
         row.amount.setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys::altModifier);
         row.amount.getProperties().set ("midiTarget", amountIndex (i));

@@ -24,7 +24,8 @@ struct ModRow
     std::unique_ptr<Chip> destination;
     Learnable<juce::Slider> amount;
     // Declared last, so it lets go of the slider before the slider goes.
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    // Without the undo manager, as the knobs' (see Knob).
+    std::unique_ptr<juce::SliderParameterAttachment> attachment;
 };
 
 // The MOD page (952 x 552 content units): LFO 1, LFO 2 and VOICE in a band

@@ -80,6 +80,7 @@ VeyraKestaEditor::VeyraKestaEditor (VeyraKestaProcessor& p)
     addAndMakeVisible (tooltipWindow);
     content.addAndMakeVisible (nameSpot);
     nameSpot.onClick = [this] { thanksPage.showOver (content); };
+    thanksPage.addKeyListener (&learnEscape);
 
     processorRef.statusCallback = [this] (const juce::String& text) { setStatus (text); };
 

@@ -63,6 +63,7 @@ public:
     //==========================================================================
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
@@ -79,7 +80,12 @@ public:
     void setStatus (const juce::String& text);
     void layoutContent();
 
+    // Names the step of an open gesture once, when it holds a change (RANDOM,
+    // RESET and BACK/ORIGINAL do so before their own step).
     void nameGestureStep();
+    // Names the step of the last press, at its release and once more after
+    // the naming delay; a double-click's second press names it again.
+    void namePressStep();
     // Undo (or redo, forward) one step, as the UNDO and REDO keys and the
     // shortcuts do.
     void stepHistory (bool forward);
@@ -127,6 +133,20 @@ public:
     veyra::kesta::ui::Learnable<veyra::kesta::ui::IconKey> historyKey { historyTip, veyra::kesta::ui::IconKey::history };
     veyra::kesta::ui::Learnable<veyra::kesta::ui::IconKey> resetKey { resetTip, veyra::kesta::ui::IconKey::reset };
 
+    // ESC cancels a pending MIDI learn first, whoever has the keyboard focus:
+    // the docks, the HISTORY panel and the thanks page take ESC themselves,
+    // so this listener hears their keys before they do.
+    struct LearnEscape final : public juce::KeyListener
+    {
+        explicit LearnEscape (VeyraKestaEditor& owner) : editor (owner) {}
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override { return editor.cancelLearnOnEscape (key); }
+        VeyraKestaEditor& editor;
+    };
+    LearnEscape learnEscape { *this };
+    // ESC without shift, ctrl or alt while a learn is pending: cancels it and
+    // says so. True when it did.
+    bool cancelLearnOnEscape (const juce::KeyPress& key);
+
     std::unique_ptr<veyra::kesta::ui::RandomDock> randomDock;
     std::unique_ptr<veyra::kesta::ui::RandomDock> resetDock;
     std::unique_ptr<veyra::kesta::ui::HistoryPanel> historyPanel;
@@ -137,6 +157,14 @@ public:
 
     ParameterSnapshot gestureSnapshot {};
     int gestureCounter = 0;
+    // The control the current gesture began on, the name it gave its step,
+    // whether a second click of a double-click goes on with that step, and
+    // the event time of the last wheel notch when the gesture is a wheel run
+    // (0 for a press).
+    juce::Component::SafePointer<juce::Component> gestureControl;
+    juce::String gestureStepName;
+    bool gestureGoesOn = false;
+    juce::int64 lastWheelNotch = 0;
     juce::Random randomGenerator;
     std::unique_ptr<juce::PropertiesFile> settingsFile;
 

@@ -83,6 +83,7 @@ void VeyraKestaEditor::showDock (DockMember member, juce::Button& key, const cha
         });
     };
 
+    dock.addKeyListener (&learnEscape);
     content.addAndMakeVisible (dock);
     key.setToggleState (true, juce::dontSendNotification);
     layoutContent();
