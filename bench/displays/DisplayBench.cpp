@@ -320,9 +320,9 @@ struct Load
 
 // Shows the window, lets it settle, then measures the CPU of the process
 // but the audio thread.
-Load measureWindow (juce::Component& window, float scale, std::thread& audio, int settleMs, double seconds)
+Load measureWindow (juce::Component& window, float size, std::thread& audio, int settleMs, double seconds)
 {
-    window.setSize (juce::roundToInt (1000.0f * scale), juce::roundToInt (640.0f * scale));
+    window.setSize (juce::roundToInt (1000.0f * size), juce::roundToInt (640.0f * size));
     window.setTopLeftPosition (20, 20);
     window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     window.setVisible (true);
