@@ -96,6 +96,18 @@ inline RepaintLog& watchRepaints (juce::Component& c)
     return *log;
 }
 
+// The number of pixels that differ between two pictures; -1 when their sizes differ.
+inline int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return n;
+}
+
 // Writes an image as PNG to $VEYRA_SNAPSHOT_DIR when that is set.
 inline void keepSnapshot (const juce::Image& image, const juce::String& name)
 {

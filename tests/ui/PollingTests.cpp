@@ -16,20 +16,6 @@ using namespace editortest;
 using namespace displaytest;
 using namespace veyra::kesta::ui;
 
-namespace
-{
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return -1;
-    int n = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return n;
-}
-} // namespace
-
 using Polling = EditorTest;
 
 TEST_F (Polling, OnlyTheShownPageAndItsShownDisplaysPoll)
@@ -70,9 +56,10 @@ TEST_F (Polling, AHiddenPageShowsWhatChangedMeanwhileAtOnce)
 {
     auto& e = openEditor();
     e.selectPage (4);
+    processor->prepareToPlay (48000.0, 256);
     pump (300);
 
-    // Changes while the pages are hidden, and no tick since.
+    // Changes while the pages are hidden, and no tick of theirs since.
     auto& chord = processor->engine.chordMemory;
     chord.notes[0] = 60;
     chord.notes[1] = 64;
@@ -81,10 +68,17 @@ TEST_F (Polling, AHiddenPageShowsWhatChangedMeanwhileAtOnce)
     setPlainValue (*processor, ParamIndex::fx1Type, 1.0f); // DRIVE
     const bool linked = plainValue (*processor, ParamIndex::layerBLink) >= 0.5f;
     setPlainValue (*processor, ParamIndex::layerBLink, linked ? 0.0f : 1.0f);
-    pump (300);
+    render (*processor, 100, 256, noteOn (57));
+    pump (1200);
 
     e.selectPage (0);
     EXPECT_EQ (e.padPage.chordText, "C3  E3");
+    // The scope has settled on the last output played.
+    std::vector<float> copied (ScopeCopy::length);
+    ScopeCopy::copy (processor->engine.scope.samples.data(), processor->engine.scope.writeIndex.load(), copied.data());
+    const int start = ScopeCopy::triggerStart (copied.data());
+    for (int i = 0; i < ScopeCopy::tracePoints; i += 37)
+        EXPECT_NEAR (e.padPage.xyPad.scopePoints[(size_t) i], copied[(size_t) (start + i)], 1.0e-4f) << i;
     e.selectPage (2);
     EXPECT_TRUE (e.modPage.lfo1Division->isVisible());
     EXPECT_FALSE (e.modPage.lfo1Rate->isVisible());
@@ -93,6 +87,22 @@ TEST_F (Polling, AHiddenPageShowsWhatChangedMeanwhileAtOnce)
     EXPECT_TRUE (e.fxPage.insert1.knobs[2]->isEnabled());
     e.selectPage (1);
     EXPECT_EQ (e.synthPage.layers[1].filter->overlay.isNotEmpty(), ! linked);
+
+    // Planets that played a second ago no longer flash.
+    setDefaultPlanets (processor->orbitState.planets, pulsarLayout);
+    setPlainValue (*processor, ParamIndex::orbitRun, 1.0f);
+    render (*processor, 200, 256);
+    setPlainValue (*processor, ParamIndex::orbitRun, 0.0f);
+    pump (1200);
+    e.selectPage (4);
+    int played = 0;
+    for (int i = 0; i < 16; ++i)
+    {
+        played += e.orbitPage.orrery.lastHits[i] != 0 ? 1 : 0;
+        EXPECT_LT (e.orbitPage.orrery.planetFlash[i], 0.01f) << i;
+    }
+    EXPECT_GT (played, 0);
+    processor->releaseResources();
 }
 
 using QuietTicks = WindowTest;

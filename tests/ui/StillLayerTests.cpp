@@ -21,17 +21,6 @@ const Page pages[] = {
     { "ORBIT", 4, [] (VeyraKestaEditor& e) -> juce::Component& { return e.orbitPage.orrery; },
       [] (VeyraKestaEditor& e) -> const veyra::kesta::ui::StillLayer& { return e.orbitPage.orrery.base; } },
 };
-
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return -1;
-    int n = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return n;
-}
 } // namespace
 
 using StillLayers = EditorTest;

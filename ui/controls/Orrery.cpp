@@ -198,13 +198,14 @@ void Orrery::catchUp (int missedTicks)
 
 void Orrery::repaintChanges()
 {
-    if (! isShowing())
-        return;
-
+    // Whether it is showing is asked only when the picture changed: on Linux
+    // the question goes to the X server.
     const auto now = look (geometry());
-    if (now != drawn)
+    if (now != drawn && isShowing())
+    {
         repaint();
-    drawn = now;
+        drawn = now;
+    }
 }
 
 bool Orrery::PlanetLook::operator== (const PlanetLook& other) const noexcept

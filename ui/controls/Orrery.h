@@ -155,7 +155,7 @@ private:
     // Back on view: planets that played meanwhile flash as if they had
     // played when the orrery left the view.
     void catchUp (int missedTicks);
-    // Repaints when the look changed since the last call.
+    // Repaints, while showing, when the look changed since the last repaint.
     void repaintChanges();
 
     void paintPanelAndRings (juce::Graphics&, bool withRings);

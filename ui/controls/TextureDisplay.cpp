@@ -139,13 +139,14 @@ TextureDisplay::MarkerLook TextureDisplay::markerLook (int k) const
 
 void TextureDisplay::repaintChanges()
 {
-    if (! isShowing())
-        return;
-
+    // Whether it is showing is asked only when the picture changed: on Linux
+    // the question goes to the X server.
     const auto now = look();
-    if (now != drawn)
+    if (now != drawn && isShowing())
+    {
         repaint();
-    drawn = now;
+        drawn = now;
+    }
 }
 
 //==============================================================================

@@ -119,7 +119,8 @@ private:
     void followSample();
     // New grain positions start their markers, the others fade by a tick.
     void followGrains();
-    // Repaints the display when what it draws changed since the last call.
+    // Repaints, while showing, when what it draws changed since the last
+    // repaint.
     void repaintChanges();
     // Back on view: grains seen now, but aged as if seen when the display
     // left the view.

@@ -30,8 +30,6 @@ public:
     // Whether the component and its ancestors under the top-level one are visible.
     static bool isOnView (const juce::Component& c);
 
-    int interval() const noexcept { return intervalMs; }
-
 private:
     void componentVisibilityChanged (juce::Component&) override;
     void componentParentHierarchyChanged (juce::Component&) override;
