@@ -1,6 +1,8 @@
-// The displays' costs on the message thread, run by hand:
-//   build/bench/veyra_display_bench [seconds] [paint|pad|orrery|both] [skins: 1 SPACE, 0 VEYRA, 10 both] [on|off: ORBIT]
-// Without an X server only the paint times are measured; under
+// The displays' costs and the open editor's CPU, run by hand:
+//   build/bench/veyra_display_bench [seconds] [paint|load|playing|still] [skins: 1 SPACE, 0 VEYRA, 10 both]
+//                                   [repeats] [pages: 0 PAD .. 4 ORBIT, 01234 all]
+// VEYRA_BENCH_SCALE=1.0 paints at 100 % and measures the load at that size
+// only. Without an X server only the paint times are measured; under
 // scripts/with-x.sh also the open editor's load.
 //
 // 1. Paint time of each display at 175 % with the software renderer, in both
@@ -8,9 +10,10 @@
 //    circling and flashing, a 60 s sample with grain markers): each display
 //    alone, and the XY pad and orrery in their pages, as the window repaints
 //    them.
-// 2. The message thread's CPU share of an open editor at 175 % showing the
-//    XY pad, the orrery, or both, while an audio thread plays notes in real
-//    time, with ORBIT running and stopped.
+// 2. The CPU an open editor takes on each page, in both skins, at 175 and
+//    100 %: while an audio thread plays notes in real time with ORBIT
+//    running, and with nothing moving. Each row is printed with its target
+//    and PASS or OVER.
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include "../BenchSupport.h"
@@ -31,16 +34,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
 using namespace veyra::kesta::ui;
 
+namespace juce
+{
+// JUCE's message loop step on Linux: dispatches the next message, waiting in
+// poll() for one unless told to return at once.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace
 {
 // The editor's size, 1.75 (175 %) unless VEYRA_BENCH_SCALE says otherwise.
-const float scale = std::getenv ("VEYRA_BENCH_SCALE") != nullptr ? (float) std::atof (std::getenv ("VEYRA_BENCH_SCALE")) : 1.75f;
+const char* const chosenScale = std::getenv ("VEYRA_BENCH_SCALE");
+const float scale = chosenScale != nullptr ? (float) std::atof (chosenScale) : 1.75f;
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 
@@ -233,81 +247,205 @@ void benchPaint()
     p->releaseResources();
 }
 
+
 //==============================================================================
-enum class Showing { xyPad, orrery, both };
-
-void benchEditor (Showing showing, int skin, bool orbitRuns, double seconds)
+// Runs the message loop as an application does, waiting for the next
+// message. JUCE's runDispatchLoopUntil instead looks for one every
+// millisecond, a load of its own that would hide an idle editor's.
+void runMessageLoop (int milliseconds)
 {
-    auto p = std::make_unique<VeyraKestaProcessor>();
-    prepareSound (*p);
-    bench::setPlain (*p, ParamIndex::orbitRun, orbitRuns ? 1.0f : 0.0f);
-    std::unique_ptr<VeyraKestaEditor> editor (dynamic_cast<VeyraKestaEditor*> (p->createEditor()));
-    veyra::kesta::currentSkin = skin;
-    editor->lookAndFeel.applySkin();
-
-    // The pages' own displays; "both" adds a second orrery beside the pad.
-    Orrery orrery (*p);
-    const char* name = "";
-    switch (showing)
+    struct Alarm : juce::Timer
     {
-        case Showing::xyPad:
-            name = "PAD page: XY pad + keyboard";
-            editor->selectPage (0);
-            break;
-        case Showing::orrery:
-            name = "ORBIT page: orrery";
-            editor->selectPage (4);
-            break;
-        case Showing::both:
-            name = "XY pad and orrery side by side";
-            editor->selectPage (0);
-            // In place of the macro panels, over which no control may lie
-            // (the orrery paints what lies under it from the page's own
-            // painting); at whole pixels at 100 and 175 %, as the pages'
-            // displays are.
-            for (auto* child : editor->padPage.getChildren())
-                if (child != &editor->padPage.xyPad && child->getBounds().intersects (juce::Rectangle<int> (472, 0, 480, 480)))
-                    child->setVisible (false);
-            editor->padPage.addAndMakeVisible (orrery);
-            orrery.setBounds (472, 0, 480, 480);
-            break;
+        void timerCallback() override { stopTimer(); }
+    } alarm; // wakes the loop at the end
+    alarm.startTimer (milliseconds);
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
+    while (std::chrono::steady_clock::now() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
+}
+
+// CPU time of the whole process (all its threads), in seconds.
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
+           + 1.0e-6 * (double) (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+double cpuSecondsOf (std::thread& thread)
+{
+    clockid_t clock {};
+    timespec t {};
+    if (pthread_getcpuclockid (thread.native_handle(), &clock) != 0 || clock_gettime (clock, &t) != 0)
+        return 0.0;
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
+
+const char* const pageNames[5] { "PAD", "SYNTH", "MOD", "FX", "ORBIT" };
+
+// One row of the load table: a page of an open editor in a skin and at a
+// size, either while notes play with ORBIT running, or with nothing moving
+// (no audio thread, as the standalone program without an audio device, and
+// ORBIT stopped). Page -1 is no editor at all, only an empty window of the
+// same size: what JUCE's window alone costs (it repaints at the screen's
+// refresh rate, 100 Hz under Xvfb, which reports none).
+struct LoadCase
+{
+    int page = 0;
+    int skin = 1;
+    float scale = 1.75f;
+    bool playing = true;
+
+    // Share of one core the editor may take: while playing, 10 % at 175 %
+    // and 6 % at 100 %; with nothing moving, 0.5 % at any size.
+    double target() const { return ! playing ? 0.5 : (scale > 1.5f ? 10.0 : 6.0); }
+    juce::String name() const
+    {
+        if (page < 0)
+            return "empty window (no editor)      ";
+        return juce::String (playing ? "playing" : "still  ") + "  " + juce::String (pageNames[page]).paddedRight (' ', 6)
+               + (skin == 0 ? "VEYRA" : "SPACE");
+    }
+};
+
+// Shares of one core, in percent: the message thread, and all threads of the
+// process but the bench's audio thread.
+struct Load
+{
+    double messageThread = 0.0;
+    double editorThreads = 0.0;
+};
+
+// Shows the window, lets it settle, then measures the CPU of the process
+// but the audio thread.
+Load measureWindow (juce::Component& window, float size, std::thread& audio, int settleMs, double seconds)
+{
+    window.setSize (juce::roundToInt (1000.0f * size), juce::roundToInt (640.0f * size));
+    window.setTopLeftPosition (20, 20);
+    window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    window.setVisible (true);
+    runMessageLoop (settleMs);
+
+    const double messageStart = threadCpuSeconds(), processStart = processCpuSeconds(), audioStart = cpuSecondsOf (audio);
+    const auto wallStart = std::chrono::steady_clock::now();
+    runMessageLoop ((int) (seconds * 1000.0));
+    const double wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
+    Load load;
+    load.messageThread = 100.0 * (threadCpuSeconds() - messageStart) / wall;
+    load.editorThreads = 100.0 * (processCpuSeconds() - processStart - (cpuSecondsOf (audio) - audioStart)) / wall;
+    window.removeFromDesktop();
+    return load;
+}
+
+Load measureLoad (const LoadCase& c, double seconds)
+{
+    std::thread none;
+    if (c.page < 0)
+    {
+        juce::Component window;
+        window.setOpaque (true);
+        return measureWindow (window, c.scale, none, 1000, seconds);
     }
 
-    editor->setSize (juce::roundToInt (1000.0f * scale), juce::roundToInt (640.0f * scale));
-    editor->setTopLeftPosition (20, 20);
-    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    editor->setVisible (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+    auto p = std::make_unique<VeyraKestaProcessor>();
+    prepareSound (*p);
+    setPlain (*p, ParamIndex::orbitRun, c.playing ? 1.0f : 0.0f);
+    if (! c.playing)
+    {
+        // Something played before: the scope shows a still trace, the
+        // keyboard and the voice meter stand.
+        Player player (*p);
+        for (int i = 0; i < 40; ++i)
+            player.block();
+    }
+
+    std::unique_ptr<VeyraKestaEditor> editor (dynamic_cast<VeyraKestaEditor*> (p->createEditor()));
+    veyra::kesta::currentSkin = c.skin;
+    editor->lookAndFeel.applySkin();
+    editor->selectPage (c.page);
 
     // The audio thread: 256-sample blocks at the pace of a 48 kHz device.
     std::atomic<bool> running { true };
-    std::thread audio ([&]
-    {
-        Player player (*p);
-        auto next = std::chrono::steady_clock::now();
-        const auto period = std::chrono::microseconds ((int) (1.0e6 * blockSize / sampleRate));
-        while (running)
+    std::thread audio;
+    if (c.playing)
+        audio = std::thread ([&]
         {
-            player.block();
-            next += period;
-            std::this_thread::sleep_until (next);
-        }
-    });
+            Player player (*p);
+            auto next = std::chrono::steady_clock::now();
+            const auto period = std::chrono::microseconds ((int) (1.0e6 * blockSize / sampleRate));
+            while (running)
+            {
+                player.block();
+                next += period;
+                std::this_thread::sleep_until (next);
+            }
+        });
 
-    const double cpuStart = threadCpuSeconds();
-    const auto wallStart = std::chrono::steady_clock::now();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
-    const double cpu = threadCpuSeconds() - cpuStart;
-    const double wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
+    // Opened, first painted, and (with nothing moving) settled: the trace
+    // and the flashes have come to rest.
+    const auto load = measureWindow (*editor, c.scale, audio, c.playing ? 500 : 2000, seconds);
 
     running = false;
-    audio.join();
-    std::printf ("  %-34s %s  ORBIT %-4s %5.1f %% of one core (%.2f s CPU in %.1f s)\n", name, skin == 0 ? "VEYRA" : "SPACE",
-                 orbitRuns ? "on" : "off", 100.0 * cpu / wall, cpu, wall);
-
-    editor->removeFromDesktop();
+    if (audio.joinable())
+        audio.join();
     editor.reset();
     p->releaseResources();
+    return load;
+}
+
+// Every page in both skins at each size, playing and still, and an empty
+// window; each row measured `repeats` times, interleaved, and shown as its
+// median with the lowest and highest run.
+void benchLoad (const juce::String& states, const std::vector<float>& scales, const juce::String& skins, const juce::String& pages,
+                int repeats, double seconds)
+{
+    std::vector<LoadCase> cases;
+    for (const bool playing : { true, false })
+        if (states.contains (playing ? "playing" : "still"))
+            for (const float s : scales)
+            {
+                for (const int skin : { 1, 0 })
+                    if (skins.containsChar ((juce::juce_wchar) ('0' + skin)))
+                        for (int page = 0; page < 5; ++page)
+                            if (pages.containsChar ((juce::juce_wchar) ('0' + page)))
+                                cases.push_back ({ page, skin, s, playing });
+                if (! playing)
+                    cases.push_back ({ -1, 1, s, false });
+            }
+
+    std::vector<std::vector<Load>> runs (cases.size());
+    for (int r = 0; r < repeats; ++r)
+        for (size_t i = 0; i < cases.size(); ++i)
+            runs[i].push_back (measureLoad (cases[i], seconds));
+
+    std::printf ("\nOpen editor's CPU, %% of one core over %.0f s, median [lowest - highest] of %d runs.\n"
+                 "Playing: notes on an audio thread at a 48 kHz device's pace, ORBIT running; the editor's share is\n"
+                 "all threads but that audio thread. Still: no audio thread, ORBIT stopped; all threads of the process.\n",
+                 seconds, repeats);
+    std::printf ("  %-30s %5s   %-24s %-24s %6s\n", "state   page  skin", "size", "message thread", "editor's threads", "target");
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        const auto& c = cases[i];
+        const auto spread = [&] (double Load::*figure)
+        {
+            std::vector<double> v;
+            for (const auto& run : runs[i])
+                v.push_back (run.*figure);
+            std::sort (v.begin(), v.end());
+            return std::make_tuple (v[v.size() / 2], v.front(), v.back());
+        };
+        const auto [message, messageLow, messageHigh] = spread (&Load::messageThread);
+        const auto [editor, editorLow, editorHigh] = spread (&Load::editorThreads);
+        std::printf ("  %-30s %4d%%   %5.2f [%5.2f - %5.2f]    %5.2f [%5.2f - %5.2f]    ", c.name().toRawUTF8(),
+                     juce::roundToInt (100.0f * c.scale), message, messageLow, messageHigh, editor, editorLow, editorHigh);
+        if (c.page < 0)
+            std::printf ("     -\n");
+        else
+            std::printf ("%5.1f  %s\n", c.target(), editor <= c.target() ? "PASS" : "OVER");
+        std::fflush (stdout);
+    }
 }
 } // namespace
 
@@ -319,28 +457,25 @@ int main (int argc, char** argv)
         ::setenv ("HOME", home, 1);
 
     juce::ScopedJuceInitialiser_GUI gui;
-    const double seconds = argc > 1 ? std::atof (argv[1]) : 10.0;
+    const double seconds = argc > 1 ? std::atof (argv[1]) : 6.0;
     const juce::String only = argc > 2 ? argv[2] : "";
+    const juce::String skins = argc > 3 ? argv[3] : "10";
+    const int repeats = argc > 4 ? juce::jmax (1, std::atoi (argv[4])) : 3;
+    const juce::String pages = argc > 5 ? argv[5] : "01234";
 
     if (only.isEmpty() || only == "paint")
         benchPaint();
 
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    if (only.isEmpty() || only == "load" || only == "playing" || only == "still")
     {
-        std::printf ("\nNo X server: the open editor's load is not measured (run it under scripts/with-x.sh).\n");
-        return 0;
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        {
+            std::printf ("\nNo X server: the open editor's load is not measured (run it under scripts/with-x.sh).\n");
+            return 0;
+        }
+        benchLoad (only == "playing" || only == "still" ? only : juce::String ("playing still"),
+                   chosenScale != nullptr ? std::vector<float> { scale } : std::vector<float> { 1.75f, 1.0f }, skins,
+                   pages, repeats, seconds);
     }
-
-    std::printf ("\nMessage thread of an open editor at %d %% while notes play, with ORBIT on or off (%.0f s each)\n",
-                 juce::roundToInt (100.0f * scale), seconds);
-    const std::pair<Showing, const char*> editors[] = { { Showing::xyPad, "pad" }, { Showing::orrery, "orrery" }, { Showing::both, "both" } };
-    const juce::String skins = argc > 3 ? argv[3] : "10";
-    for (const int skin : { 1, 0 })
-        if (skins.containsChar ((juce::juce_wchar) ('0' + skin)))
-            for (const auto& [showing, name] : editors)
-                if (only.isEmpty() || only == name)
-                    for (const bool orbitRuns : { true, false })
-                        if (argc <= 4 || juce::String (argv[4]) == (orbitRuns ? "on" : "off"))
-                            benchEditor (showing, skin, orbitRuns, seconds);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "ui/editor/PluginEditor.h"
 #include "ui/look/Skins.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -57,6 +58,42 @@ inline std::vector<int> movedParameters (const ParameterSnapshot& before, const 
 inline juce::Colour colourAt (const juce::Image& image, int x, int y)
 {
     return image.getPixelAt (x, y);
+}
+
+// Records every area of a component that JUCE invalidates, as it hands them
+// to the component's cached image, and paints the component as usual.
+struct RepaintLog final : public juce::CachedComponentImage
+{
+    explicit RepaintLog (juce::Component& c) : owner (c) {}
+
+    void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
+    bool invalidateAll() override
+    {
+        areas.push_back (owner.getLocalBounds());
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.push_back (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    bool wholeRepainted() const
+    {
+        return std::find (areas.begin(), areas.end(), owner.getLocalBounds()) != areas.end();
+    }
+
+    juce::Component& owner;
+    std::vector<juce::Rectangle<int>> areas;
+};
+
+// The component owns the log and deletes it with itself.
+inline RepaintLog& watchRepaints (juce::Component& c)
+{
+    auto* log = new RepaintLog (c);
+    c.setCachedComponentImage (log);
+    return *log;
 }
 
 // How many pixels differ between two pictures (-1 when their sizes differ).

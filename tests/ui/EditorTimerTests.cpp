@@ -16,42 +16,6 @@ using namespace docktest;
 
 namespace
 {
-// Records every area of a component that JUCE invalidates, as it hands them
-// to the component's cached image, and paints the component as usual.
-struct RepaintLog final : public juce::CachedComponentImage
-{
-    explicit RepaintLog (juce::Component& c) : owner (c) {}
-
-    void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
-    bool invalidateAll() override
-    {
-        areas.push_back (owner.getLocalBounds());
-        return true;
-    }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.push_back (area);
-        return true;
-    }
-    void releaseResources() override {}
-
-    bool wholeRepainted() const
-    {
-        return std::find (areas.begin(), areas.end(), owner.getLocalBounds()) != areas.end();
-    }
-
-    juce::Component& owner;
-    std::vector<juce::Rectangle<int>> areas;
-};
-
-// The component owns the log and deletes it with itself.
-RepaintLog& watchRepaints (juce::Component& c)
-{
-    auto* log = new RepaintLog (c);
-    c.setCachedComponentImage (log);
-    return *log;
-}
-
 int slotOf (int channel, int cc)
 {
     return (channel - 1) * 128 + cc;

@@ -196,11 +196,11 @@ TEST_F (FxPageTest, SlotKnobsAreNamedAfterTheEffectTypeAndIdleWhileOff)
     }
 }
 
-TEST_F (FxPageTest, TypeChangedByTheHostRenamesTheKnobsOnAHiddenPage)
+TEST_F (FxPageTest, TypeChangedByTheHostRenamesTheKnobs)
 {
     auto& e = openEditor();
+    e.selectPage (3);
     auto& page = e.fxPage;
-    ASSERT_FALSE (page.isVisible());
 
     // DRIVE in INSERT 1, then undone: the page's timer follows both.
     processor->undoManager.beginNewTransaction();

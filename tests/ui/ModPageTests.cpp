@@ -123,8 +123,8 @@ TEST_F (ModPageTest, EveryBoundIsTheLayoutsConstant)
 TEST_F (ModPageTest, RateKnobGivesWayToTheDivisionChipWhileSyncIsOn)
 {
     auto& e = openEditor();
+    e.selectPage (2);
     auto& page = e.modPage;
-    ASSERT_FALSE (page.isVisible()); // the editor opens on PAD: the swap happens on a hidden page too
 
     struct Case
     {

@@ -245,7 +245,10 @@ struct SynthPageTest : public EditorTest
     SynthPage& page()
     {
         if (editor == nullptr)
+        {
             openEditor();
+            editor->selectPage (1);
+        }
         return editor->synthPage;
     }
 

@@ -108,7 +108,6 @@ juce::String planetLabel (uint32_t word, int source, int root, int scale, int oc
 Orrery::Orrery (VeyraKestaProcessor& p) : processor (p)
 {
     setOpaque (true); // it paints what lies under it from its still layer
-    startTimer (16);
 }
 
 Orrery::~Orrery() = default;
@@ -154,7 +153,7 @@ void Orrery::storeWord (int slot, uint32_t word)
 }
 
 //==============================================================================
-void Orrery::timerCallback()
+void Orrery::advance()
 {
     orbitPosition = processor.orbitState.displayPosition.load();
     const int beams = juce::jlimit (1, 4, readChoice (ParamIndex::orbitBeams, true));
@@ -170,41 +169,108 @@ void Orrery::timerCallback()
             const double lap = g.lapFraction (processor.orbitState.planets[(size_t) i].load());
             beamFlash[std::lround (frac (lap) * beams) % beams] = 1.0f;
         }
-        planetFlash[i] *= 0.88f;
     }
+    decayFlashes();
+}
 
+void Orrery::decayFlashes()
+{
+    for (auto& flash : planetFlash)
+        flash *= 0.88f;
     for (auto& flash : beamFlash)
         flash *= 0.85f;
+}
 
-    const auto frame = currentFrame();
-    if (isShowing() && frame != paintedFrame)
+void Orrery::timerCallback()
+{
+    advance();
+    repaintChanges();
+}
+
+void Orrery::catchUp (int missedTicks)
+{
+    advance();
+    // A flash fades below the smallest float within some 800 ticks.
+    for (int tick = 1; tick < juce::jmin (missedTicks, 1000); ++tick)
+        decayFlashes();
+    repaintChanges();
+}
+
+void Orrery::repaintChanges()
+{
+    // Whether it is showing is asked only when the picture changed: on Linux
+    // the question goes to the X server.
+    const auto now = look (geometry());
+    if (now != drawn && isShowing())
     {
-        paintedFrame = frame;
         repaint();
+        drawn = now;
     }
 }
 
-bool Orrery::Frame::operator== (const Frame& other) const noexcept
+bool Orrery::PlanetLook::operator== (const PlanetLook& other) const noexcept
 {
-    return orbitPosition == other.orbitPosition && words == other.words && settings == other.settings
-           && flashLevels == other.flashLevels && selected == other.selected;
+    if (shown != other.shown)
+        return false;
+    return ! shown
+           || (ring == other.ring && angle == other.angle && point == other.point && halo == other.halo
+               && haloColour == other.haloColour && bodyColour == other.bodyColour && label == other.label);
 }
 
-Orrery::Frame Orrery::currentFrame() const
+bool Orrery::Look::operator== (const Look& other) const noexcept
 {
-    Frame frame;
-    frame.orbitPosition = orbitPosition;
-    frame.words = loadWords();
-    frame.settings = { readChoice (ParamIndex::orbitBeams, true), readChoice (ParamIndex::orbitRun, true),
-                       readChoice (ParamIndex::orbitRate, false), readChoice (ParamIndex::orbitSource, false),
-                       readChoice (ParamIndex::orbitRoot, false), readChoice (ParamIndex::orbitScale, false),
-                       readChoice (ParamIndex::orbitOctave, true) };
-    for (int i = 0; i < 16; ++i)
-        frame.flashLevels[(size_t) i] = (int) (planetFlash[i] * 255.0f);
-    for (int i = 0; i < 4; ++i)
-        frame.flashLevels[(size_t) (16 + i)] = (int) (beamFlash[i] * 255.0f);
-    frame.selected = selected;
-    return frame;
+    return width == other.width && height == other.height && palette == other.palette && beams == other.beams
+           && running == other.running && planets == other.planets && beamLooks == other.beamLooks
+           && sunGrow == other.sunGrow && sunGlows == other.sunGlows;
+}
+
+Orrery::Look Orrery::look (const OrreryGeometry& geo) const
+{
+    const auto& palette = currentPalette();
+    Look result;
+    result.width = getWidth();
+    result.height = getHeight();
+    result.palette = &palette;
+    result.beams = juce::jlimit (1, 4, readChoice (ParamIndex::orbitBeams, true));
+    result.running = processor.parameters[ParamIndex::orbitRun]->getValue() >= 0.5f;
+
+    for (size_t i = 0; i < result.beamLooks.size(); ++i)
+    {
+        const float flash = beamFlash[i];
+        result.beamLooks[i] = { beamWidth (flash), palette.accent.withAlpha (0.08f + 0.25f * flash),
+                                palette.accent.withAlpha (0.55f + 0.45f * flash) };
+    }
+
+    // The sun glows with the brightest beam.
+    const float brightest = juce::jmax (juce::jmax (beamFlash[0], beamFlash[1]), juce::jmax (beamFlash[2], beamFlash[3]));
+    const float a = 0.06f + 0.08f * brightest;
+    result.sunGrow = 10.0f * brightest;
+    result.sunGlows = { palette.accent.withAlpha (a), palette.accent.withAlpha (2.0f * a), palette.accent.withAlpha (3.0f * a) };
+
+    const int source = readChoice (ParamIndex::orbitSource, false);
+    const int root = readChoice (ParamIndex::orbitRoot, false);
+    const int scale = juce::jlimit (0, 11, readChoice (ParamIndex::orbitScale, false));
+    const int octave = readChoice (ParamIndex::orbitOctave, true);
+    for (int slot = 0; slot < 16; ++slot)
+    {
+        const uint32_t word = processor.orbitState.planets[(size_t) slot].load();
+        if (! planetIsActive (word))
+            continue;
+
+        auto& planet = result.planets[(size_t) slot];
+        const int note = planetNoteStep (word);
+        const float flash = planetFlash[slot];
+        const auto colour = palette.accent.interpolatedWith (palette.accentAlt, juce::jmin (1.0f, (float) note / 9.0f));
+        planet.shown = true;
+        planet.ring = planetRateIndex (word);
+        planet.angle = geo.planetAngle (word);
+        planet.point = geo.pointAt (planet.angle, geo.ringRadius (planet.ring));
+        planet.halo = (18.0f - 2.0f * (float) planet.ring) * (2.0f + flash);
+        planet.haloColour = colour.withAlpha (0.18f + 0.5f * flash);
+        planet.bodyColour = slot == selected ? palette.text : colour.brighter (0.4f * flash);
+        planet.label = planetLabel (word, source, root, scale, octave);
+    }
+    return result;
 }
 
 //==============================================================================
@@ -343,19 +409,20 @@ void Orrery::paint (juce::Graphics& g)
     const auto geo = geometry();
     const float w = geo.width, h = geo.height;
     const auto c = geo.centre();
-    const int beams = juce::jlimit (1, 4, readChoice (ParamIndex::orbitBeams, true));
-    const bool running = processor.parameters[ParamIndex::orbitRun]->getValue() >= 0.5f;
+    const auto now = look (geo);
+    const int beams = now.beams;
+    const bool running = now.running;
     constexpr float twoPi = juce::MathConstants<float>::twoPi;
 
     const auto paintBeams = [&]
     {
         for (int i = 0; i < beams; ++i)
         {
-            const float flash = beamFlash[i];
+            const auto& beamLook = now.beamLooks[(size_t) i];
             const juce::Line<float> beam (c, geo.pointAt (twoPi * (float) i / (float) beams, geo.beamLength()));
-            g.setColour (palette.accent.withAlpha (0.08f + 0.25f * flash));
-            g.drawLine (beam, beamWidth (flash));
-            g.setColour (palette.accent.withAlpha (0.55f + 0.45f * flash));
+            g.setColour (beamLook.glow);
+            g.drawLine (beam, beamLook.width);
+            g.setColour (beamLook.core);
             g.drawLine (beam, 1.5f);
         }
     };
@@ -384,58 +451,40 @@ void Orrery::paint (juce::Graphics& g)
     }
 
     // The sun glows with the brightest beam.
-    const float brightest = juce::jmax (juce::jmax (beamFlash[0], beamFlash[1]), juce::jmax (beamFlash[2], beamFlash[3]));
-    const float a = 0.06f + 0.08f * brightest;
-    const float grow = 10.0f * brightest;
-    const std::pair<float, float> glows[3] { { 78.0f, a }, { 52.0f, 2.0f * a }, { 26.0f, 3.0f * a } };
-    for (const auto& [diameter, opacity] : glows)
+    const float sunDiameters[3] { 78.0f, 52.0f, 26.0f };
+    for (size_t i = 0; i < 3; ++i)
     {
-        g.setColour (palette.accent.withAlpha (opacity));
-        g.fillEllipse (juce::Rectangle<float> (diameter + grow, diameter + grow).withCentre (c));
+        g.setColour (now.sunGlows[i]);
+        g.fillEllipse (juce::Rectangle<float> (sunDiameters[i] + now.sunGrow, sunDiameters[i] + now.sunGrow).withCentre (c));
     }
     g.setColour (palette.accent);
     g.fillEllipse (juce::Rectangle<float> (22.0f, 22.0f).withCentre (c));
 
     // Planets.
     g.setFont (uiFont (11.0f));
-    const int source = readChoice (ParamIndex::orbitSource, false);
-    const int root = readChoice (ParamIndex::orbitRoot, false);
-    const int scale = juce::jlimit (0, 11, readChoice (ParamIndex::orbitScale, false));
-    const int octave = readChoice (ParamIndex::orbitOctave, true);
-
-    for (int slot = 0; slot < 16; ++slot)
+    for (const auto& planet : now.planets)
     {
-        const uint32_t word = processor.orbitState.planets[(size_t) slot].load();
-        if (! planetIsActive (word))
+        if (! planet.shown)
             continue;
 
-        const int ring = planetRateIndex (word);
-        const int note = planetNoteStep (word);
-        const float r = geo.ringRadius (ring);
-        const float angle = geo.planetAngle (word);
-        const auto point = geo.pointAt (angle, r);
-        const float flash = planetFlash[slot];
-        const float d = 18.0f - 2.0f * (float) ring;
-        const auto colour = palette.accent.interpolatedWith (palette.accentAlt, juce::jmin (1.0f, (float) note / 9.0f));
-
+        const float r = geo.ringRadius (planet.ring);
+        const float d = 18.0f - 2.0f * (float) planet.ring;
         if (running)
         {
             juce::Path trail;
-            trail.addCentredArc (c.x, c.y, r, r, 0.0f, angle - 0.55f, angle, true);
-            g.setColour (colour.withAlpha ((juce::uint8) 0x40));
+            trail.addCentredArc (c.x, c.y, r, r, 0.0f, planet.angle - 0.55f, planet.angle, true);
+            g.setColour (planet.haloColour.withAlpha ((juce::uint8) 0x40));
             g.strokePath (trail, juce::PathStrokeType (3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }
 
-        const float halo = d * (2.0f + flash);
-        g.setColour (colour.withAlpha (0.18f + 0.5f * flash));
-        g.fillEllipse (juce::Rectangle<float> (halo, halo).withCentre (point));
+        g.setColour (planet.haloColour);
+        g.fillEllipse (juce::Rectangle<float> (planet.halo, planet.halo).withCentre (planet.point));
 
-        g.setColour (slot == selected ? palette.text : colour.brighter (0.4f * flash));
-        g.fillEllipse (juce::Rectangle<float> (d, d).withCentre (point));
+        g.setColour (planet.bodyColour);
+        g.fillEllipse (juce::Rectangle<float> (d, d).withCentre (planet.point));
 
         g.setColour (palette.inset);
-        g.drawText (planetLabel (word, source, root, scale, octave),
-                    juce::Rectangle<float> (point.x - (d + 14.0f) / 2.0f, point.y - d / 2.0f, d + 14.0f, d),
+        g.drawText (planet.label, juce::Rectangle<float> (planet.point.x - (d + 14.0f) / 2.0f, planet.point.y - d / 2.0f, d + 14.0f, d),
                     juce::Justification::centred, true);
     }
 

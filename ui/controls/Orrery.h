@@ -3,11 +3,17 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/controls/StillLayer.h"
+#include "ui/controls/TimerOnView.h"
 
 #include <array>
 #include <cstdint>
 
 class VeyraKestaProcessor;
+
+namespace veyra::kesta
+{
+struct SkinPalette;
+}
 
 namespace veyra::kesta::ui
 {
@@ -68,7 +74,8 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
-    // Every 16 ms: orbit position, flashes of planets that played, repaint.
+    // Every 16 ms while on view: orbit position, flashes of planets that
+    // played, and a repaint when the picture changed.
     void timerCallback() override;
 
     juce::Point<float> planetPosition (int slot) const;
@@ -78,20 +85,46 @@ public:
     OrreryGeometry geometry() const;
     std::array<uint32_t, 16> loadWords() const;
 
-    // What a paint shows: the timer repaints only when it changed, so a
-    // still orrery (ORBIT stopped, flashes faded) costs no painting.
-    struct Frame
+    // What paint draws of the moving parts, exactly as it draws them: the
+    // timer repaints only when this changed, so a still orrery (ORBIT
+    // stopped, flashes faded until they change no pixel) costs no painting.
+    struct PlanetLook
     {
-        double orbitPosition = 0.0;
-        std::array<uint32_t, 16> words {};
-        std::array<int, 7> settings {};      // beams, run, rate, source, root, scale, octave
-        std::array<int, 20> flashLevels {};  // planets then beams, in 1/255 steps
-        int selected = -1;
+        bool shown = false;
+        int ring = 0;
+        float angle = 0.0f;
+        juce::Point<float> point;
+        float halo = 0.0f;
+        juce::Colour haloColour, bodyColour;
+        juce::String label;
 
-        bool operator== (const Frame& other) const noexcept;
-        bool operator!= (const Frame& other) const noexcept { return ! operator== (other); }
+        bool operator== (const PlanetLook& other) const noexcept;
     };
-    Frame currentFrame() const;
+    struct BeamLook
+    {
+        float width = 0.0f;
+        juce::Colour glow, core;
+
+        bool operator== (const BeamLook& other) const noexcept
+        {
+            return width == other.width && glow == other.glow && core == other.core;
+        }
+    };
+    struct Look
+    {
+        int width = 0, height = 0;
+        const SkinPalette* palette = nullptr;
+        int beams = 1;
+        bool running = false;
+        std::array<PlanetLook, 16> planets;
+        std::array<BeamLook, 4> beamLooks;
+        float sunGrow = 0.0f;
+        std::array<juce::Colour, 3> sunGlows;
+
+        bool operator== (const Look& other) const noexcept;
+        bool operator!= (const Look& other) const noexcept { return ! operator== (other); }
+    };
+    Look look (const OrreryGeometry& geo) const;
 
     VeyraKestaProcessor& processor;
     int lastHits[16] {};
@@ -100,7 +133,7 @@ public:
     int selected = -1;
     bool dragged = false;
     double orbitPosition = 0.0;
-    Frame paintedFrame;
+    Look drawn; // as the last repaint the timer asked for draws it
 
     // The still parts of the picture: what lies under the orrery with its
     // panel and rings; the same without the rings, and the rings alone, for
@@ -113,7 +146,18 @@ public:
     // Where the beams may colour pixels at their current flash levels.
     juce::RectangleList<int> beamArea (const OrreryGeometry& geo, int beams) const;
 
+    TimerOnView polling { *this, *this, 16, [this] (int missed) { catchUp (missed); } };
+
 private:
+    // The tick's reading: orbit position, new hits, decay of the flashes.
+    void advance();
+    void decayFlashes();
+    // Back on view: planets that played meanwhile flash as if they had
+    // played when the orrery left the view.
+    void catchUp (int missedTicks);
+    // Repaints, while showing, when the look changed since the last repaint.
+    void repaintChanges();
+
     void paintPanelAndRings (juce::Graphics&, bool withRings);
     void paintRings (juce::Graphics&);
 

@@ -45,7 +45,6 @@ TextureDisplay::TextureDisplay (VeyraKestaProcessor& p)
       positionAttachment (*p.parameters[ParamIndex::texPosition], keepValueAndRepaint (*this, position), nullptr)
 {
     positionAttachment.sendInitialUpdate();
-    startTimer (33);
 }
 
 TextureDisplay::~TextureDisplay() = default;
@@ -79,10 +78,8 @@ void TextureDisplay::followSample()
     }
 }
 
-void TextureDisplay::timerCallback()
+void TextureDisplay::followGrains()
 {
-    followSample();
-
     for (int k = 0; k < numGrainMarkers; ++k)
     {
         const float value = processor.engine.grainPositions.positions[k].load (std::memory_order_relaxed);
@@ -96,11 +93,60 @@ void TextureDisplay::timerCallback()
             grainAge[k] = juce::jmin (1.0f, grainAge[k] + 0.06f);
         }
     }
+}
 
+void TextureDisplay::timerCallback()
+{
+    followSample();
+    followGrains();
     gesture.endIfCutShort();
+    repaintChanges();
+}
 
-    if (isShowing())
+void TextureDisplay::catchUp (int missedTicks)
+{
+    followSample();
+    followGrains();
+    for (int tick = 1; tick < juce::jmin (missedTicks, 17); ++tick) // 17 ticks fade any marker out
+        for (auto& age : grainAge)
+            age = juce::jmin (1.0f, age + 0.06f);
+    repaintChanges();
+}
+
+TextureDisplay::Look TextureDisplay::look() const
+{
+    auto* spray = processor.parameters[ParamIndex::texSpray];
+    Look result { shownSample, missingFileName, spray->convertFrom0to1 (spray->getValue()), {} };
+    for (int k = 0; k < numGrainMarkers; ++k)
+        result.markers[(size_t) k] = markerLook (k);
+    return result;
+}
+
+TextureDisplay::MarkerLook TextureDisplay::markerLook (int k) const
+{
+    MarkerLook look;
+    if (shownSample == nullptr || ! (lastGrain[k] >= 0.0f) || grainAge[k] >= 1.0f)
+        return look;
+
+    const auto& palette = currentPalette();
+    const float iw = juce::jmax (0.0f, (float) getWidth() - 20.0f);
+    const float ih = juce::jmax (0.0f, juce::jmax (0.0f, (float) getHeight() - 24.0f) - 14.0f);
+    look.shown = true;
+    look.centre = { 10.0f + lastGrain[k] * iw, 12.0f + (0.2f + 0.06f * (float) ((37 * k) % 11)) * ih };
+    look.colour = (palette.glow ? palette.accent : palette.accentAlt).withAlpha (0.9f * (1.0f - grainAge[k]));
+    return look;
+}
+
+void TextureDisplay::repaintChanges()
+{
+    // Whether it is showing is asked only when the picture changed: on Linux
+    // the question goes to the X server.
+    const auto now = look();
+    if (now != drawn && isShowing())
+    {
         repaint();
+        drawn = now;
+    }
 }
 
 //==============================================================================
@@ -175,14 +221,13 @@ void TextureDisplay::paint (juce::Graphics& g)
     g.fillRect (x - 1.0f, 12.0f, 2.0f, ih);
 
     // Recent grain starts, at eleven fixed heights.
-    const juce::Colour marker = palette.glow ? palette.accent : palette.accentAlt;
     for (int k = 0; k < numGrainMarkers; ++k)
     {
-        if (! (lastGrain[k] >= 0.0f) || grainAge[k] >= 1.0f)
+        const auto marker = markerLook (k);
+        if (! marker.shown)
             continue;
-        g.setColour (marker.withAlpha (0.9f * (1.0f - grainAge[k])));
-        const juce::Point<float> centre (10.0f + lastGrain[k] * iw, 12.0f + (0.2f + 0.06f * (float) ((37 * k) % 11)) * ih);
-        g.fillEllipse (juce::Rectangle<float> (5.0f, 5.0f).withCentre (centre));
+        g.setColour (marker.colour);
+        g.fillEllipse (juce::Rectangle<float> (5.0f, 5.0f).withCentre (marker.centre));
     }
 
     // Caption.

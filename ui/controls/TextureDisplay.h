@@ -4,7 +4,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/controls/DisplayParts.h"
+#include "ui/controls/TimerOnView.h"
 
+#include <array>
 #include <vector>
 
 class VeyraKestaProcessor;
@@ -52,12 +54,45 @@ public:
     void paint (juce::Graphics&) override;
     void visibilityChanged() override;
 
-    // Every 33 ms: follows the processor's sample and the grain positions,
-    // then repaints while showing.
+    // Every 33 ms while on view: follows the processor's sample and the
+    // grain positions, then repaints what they changed while showing.
     void timerCallback() override;
 
     static constexpr int numColumns = 600;
     static constexpr int numGrainMarkers = 48;
+
+    // How a grain marker is drawn now: its centre and colour, or not at all.
+    struct MarkerLook
+    {
+        bool shown = false;
+        juce::Point<float> centre;
+        juce::Colour colour;
+
+        bool operator== (const MarkerLook& other) const noexcept
+        {
+            return shown == other.shown && (! shown || (centre == other.centre && colour == other.colour));
+        }
+    };
+    MarkerLook markerLook (int k) const;
+
+    // What the timer watches of the picture: the sample, the missing file's
+    // name, SPRAY and the markers. The position's attachment and the editor
+    // (the drop highlight) repaint for the rest.
+    struct Look
+    {
+        const TextureSample* sample = nullptr;
+        juce::String missingFileName;
+        float spray = 0.0f;
+        std::array<MarkerLook, numGrainMarkers> markers {};
+
+        bool operator== (const Look& other) const noexcept
+        {
+            return sample == other.sample && missingFileName == other.missingFileName && spray == other.spray
+                   && markers == other.markers;
+        }
+        bool operator!= (const Look& other) const noexcept { return ! operator== (other); }
+    };
+    Look look() const;
 
     VeyraKestaProcessor& processor;
     float position = 0.3f;
@@ -73,12 +108,23 @@ public:
     float lastGrain[numGrainMarkers] {};
     float grainAge[numGrainMarkers] {};
 
+    Look drawn; // as the last repaint the timer asked for draws it
+
     DisplayGesture gesture { *this, { &positionAttachment } };
+    TimerOnView polling { *this, *this, 33, [this] (int missed) { catchUp (missed); }, [this] { gesture.endIfCutShort(); } };
 
 private:
     // Takes the processor's current sample and missing path; copies a new
     // sample's overview, name and length.
     void followSample();
+    // New grain positions start their markers, the others fade by a tick.
+    void followGrains();
+    // Repaints, while showing, when what it draws changed since the last
+    // repaint.
+    void repaintChanges();
+    // Back on view: grains seen now, but aged as if seen when the display
+    // left the view.
+    void catchUp (int missedTicks);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TextureDisplay)
 };

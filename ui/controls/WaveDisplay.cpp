@@ -210,7 +210,6 @@ const std::array<int, 22>& watchedWaveParameters()
 WaveDisplay::WaveDisplay (VeyraKestaProcessor& p, int oscillator) : processor (p), osc (oscillator)
 {
     setInterceptsMouseClicks (false, false);
-    startTimer (66);
 }
 
 WaveDisplay::~WaveDisplay() = default;

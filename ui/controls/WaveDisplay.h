@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "processor/ParameterTable.h"
+#include "ui/controls/TimerOnView.h"
 
 #include <array>
 #include <vector>
@@ -46,12 +47,14 @@ public:
 
     void paint (juce::Graphics&) override;
 
-    // Every 66 ms: repaints when a watched value changed since the last repaint.
+    // Every 66 ms while on view: repaints when a watched value changed since
+    // the last repaint.
     void timerCallback() override;
 
     VeyraKestaProcessor& processor;
     const int osc;
     std::vector<float> watchedValues;
+    TimerOnView polling { *this, *this, 66, [this] (int) { timerCallback(); } };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveDisplay)

@@ -4,6 +4,7 @@
 #include "ui/controls/DisplayParts.h"
 #include "ui/look/Skins.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace veyra::kesta::ui
@@ -32,7 +33,6 @@ XyPad::XyPad (VeyraKestaProcessor& p)
     evolveAttachment.sendInitialUpdate();
     trail.fill ({ -1.0f, -1.0f });
     setOpaque (true); // it paints what lies under it from its still layer
-    startTimer (33);
 }
 
 XyPad::~XyPad() = default;
@@ -51,29 +51,69 @@ juce::Point<float> XyPad::pointFor (float tone, float evolve) const noexcept
     return { margin + tone * sw, margin + sh - evolve * sh };
 }
 
-void XyPad::timerCallback()
+void XyPad::followScope (int steps)
 {
     float copied[ScopeCopy::length];
     ScopeCopy::copy (processor.engine.scope.samples.data(), processor.engine.scope.writeIndex.load(), copied);
 
     const int start = ScopeCopy::triggerStart (copied);
-    float moved = 0.0f;
-    for (int i = 0; i < ScopeCopy::tracePoints; ++i)
-    {
-        const float step = 0.5f * (copied[start + i] - scopePoints[(size_t) i]);
-        scopePoints[(size_t) i] += step;
-        moved = juce::jmax (moved, std::abs (step));
-    }
+    for (int step = 0; step < steps; ++step)
+        for (int i = 0; i < ScopeCopy::tracePoints; ++i)
+            scopePoints[(size_t) i] += 0.5f * (copied[start + i] - scopePoints[(size_t) i]);
+}
 
+void XyPad::catchUp (int missedTicks)
+{
+    followScope (juce::jmin (missedTicks, 64));
+    drawnTrace = traceHeights();
+    repaint();
+}
+
+XyPad::TraceHeights XyPad::traceHeights() const noexcept
+{
+    // At a fixed scale up to a peak of 0.25.
+    float peak = 0.25f;
+    for (const float v : scopePoints)
+        peak = juce::jmax (peak, std::abs (v));
+
+    const float sh = juce::jmax (0.0f, (float) getHeight() - 2.0f * margin);
+    TraceHeights heights;
+    for (size_t i = 0; i < heights.size(); ++i)
+        heights[i] = margin + sh / 2.0f - scopePoints[i] * (0.42f / peak) * sh;
+    return heights;
+}
+
+juce::Rectangle<int> XyPad::traceArea (const TraceHeights& heights) const
+{
+    // Half the glow stroke's width, and the pixels it touches beyond. Across
+    // the whole pad: JUCE draws the labels and the trace a little differently
+    // at an edge of the painted area that cuts through them, and the pad's
+    // own edges clip a whole paint too.
+    constexpr float reach = 4.0f;
+    const auto [low, high] = std::minmax_element (heights.begin(), heights.end());
+    return juce::Rectangle<float>::leftTopRightBottom (0.0f, *low - reach, (float) getWidth(), *high + reach)
+        .getSmallestIntegerContainer();
+}
+
+void XyPad::timerCallback()
+{
+    followScope (1);
     gesture.endIfCutShort();
 
-    // A trace that stands still (silence) needs no repaint, unless the mouse
-    // added a trail point since the last tick.
-    if (! (moved < stillTrace) || trailMoved)
+    // Only where the drawn trace moved: its old and its new place. A trace
+    // that stands still (silence) repaints nothing, unless the mouse added a
+    // trail point since the last tick.
+    const auto heights = traceHeights();
+    if (trailMoved)
     {
         trailMoved = false;
         repaint();
     }
+    else if (heights != drawnTrace)
+    {
+        repaint (traceArea (drawnTrace).getUnion (traceArea (heights)));
+    }
+    drawnTrace = heights;
 }
 
 //==============================================================================
@@ -159,22 +199,18 @@ void XyPad::paint (juce::Graphics& g)
 {
     const auto& palette = currentPalette();
     const float w = (float) getWidth(), h = (float) getHeight();
-    const float sw = juce::jmax (0.0f, w - 2.0f * margin), sh = juce::jmax (0.0f, h - 2.0f * margin);
+    const float sw = juce::jmax (0.0f, w - 2.0f * margin);
 
     // What lies under the pad and its background change only with the size
     // and the skin: copied from the still layer.
     background.draw (g, *this, [this] (juce::Graphics& still) { paintBackground (still); });
 
-    // Scope trace, at a fixed scale up to a peak of 0.25.
-    float peak = 0.25f;
-    for (const float v : scopePoints)
-        peak = juce::jmax (peak, std::abs (v));
-
+    // Scope trace.
+    const auto heights = traceHeights();
     juce::Path trace;
     for (int i = 0; i < ScopeCopy::tracePoints; ++i)
     {
-        const juce::Point<float> point (margin + (float) i * sw / 511.0f,
-                                        margin + sh / 2.0f - scopePoints[(size_t) i] * (0.42f / peak) * sh);
+        const juce::Point<float> point (margin + (float) i * sw / 511.0f, heights[(size_t) i]);
         if (i == 0)
             trace.startNewSubPath (point);
         else

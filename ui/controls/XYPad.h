@@ -5,6 +5,7 @@
 
 #include "ui/controls/DisplayParts.h"
 #include "ui/controls/StillLayer.h"
+#include "ui/controls/TimerOnView.h"
 
 #include <array>
 
@@ -50,7 +51,8 @@ public:
     void paint (juce::Graphics&) override;
     void visibilityChanged() override;
 
-    // Every 33 ms: copies the output ring, triggers and smooths the trace, repaints.
+    // Every 33 ms while on view: copies the output ring, triggers and smooths
+    // the trace, and repaints where the drawn trace moved.
     void timerCallback() override;
 
     // The values (TONE, EVOLVE) of a point in the pad's own coordinates,
@@ -60,10 +62,14 @@ public:
     juce::Point<float> pointFor (float tone, float evolve) const noexcept;
 
     static constexpr int trailLength = 24;
-    // A trace point moving less than this in a tick moves less than a
-    // fifth of a pixel at 175 %.
-    static constexpr float stillTrace = 1.0e-4f;
     static constexpr float margin = 18.0f;
+
+    // The heights of the trace's points as paint draws them now.
+    using TraceHeights = std::array<float, ScopeCopy::tracePoints>;
+    TraceHeights traceHeights() const noexcept;
+    // What a trace at these heights may colour: its glow stroke with the
+    // edge pixels around it, across the whole pad.
+    juce::Rectangle<int> traceArea (const TraceHeights& heights) const;
 
     VeyraKestaProcessor& processor;
     float toneValue = 0.5f;
@@ -74,10 +80,19 @@ public:
     std::array<juce::Point<float>, trailLength> trail;
     int trailIndex = 0;
     bool trailMoved = false;
+    TraceHeights drawnTrace {}; // as the last repaint the timer asked for draws it
     DisplayGesture gesture { *this, { &toneAttachment, &evolveAttachment } };
     StillLayer background { StillLayer::Under::ancestors };
+    TimerOnView polling { *this, *this, 33, [this] (int missed) { catchUp (missed); }, [this] { gesture.endIfCutShort(); } };
 
 private:
+    // Copies the output ring and moves the trace half way towards its
+    // triggered copy, `steps` times over the same copy.
+    void followScope (int steps);
+    // Back on view: the trace as if the timer had run all along (it had
+    // settled on the ring's present copy), drawn whole.
+    void catchUp (int missedTicks);
+
     // The still part of the picture: the panel (glow skin) or the well
     // (VEYRA skin) with its rings, axes or dots.
     void paintBackground (juce::Graphics&);

@@ -44,14 +44,18 @@ void addKnobs (VeyraKestaProcessor& processor, Section& section,
 }
 
 // The slot's knobs take their captions from the type: the first two are A
-// and B.
+// and B. A knob whose caption stays is not repainted.
 void nameSlotKnobs (Section& slot, float typeValue)
 {
     for (int which = 0; which < 2; ++which)
     {
         auto& knob = *slot.knobs[(size_t) which];
-        knob.label = fxKnobNames (typeValue, which);
-        knob.repaint();
+        const auto caption = fxKnobNames (typeValue, which);
+        if (caption != knob.label)
+        {
+            knob.label = caption;
+            knob.repaint();
+        }
     }
 }
 
@@ -119,7 +123,6 @@ FxPage::FxPage (VeyraKestaProcessor& p) : processor (p)
     addKnobs (processor, master, { { ParamIndex::masterGlue, "GLUE" }, { ParamIndex::masterTape, "TAPE" },
                                    { ParamIndex::masterTilt, "TILT" }, { ParamIndex::masterVolume, "VOLUME" } });
 
-    startTimer (timerInterval);
     timerCallback();
 }
 

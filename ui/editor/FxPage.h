@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/controls/Section.h"
+#include "ui/controls/TimerOnView.h"
 
 class VeyraKestaProcessor;
 
@@ -16,7 +17,8 @@ juce::String fxKnobNames (float typeValue, int which);
 // The FX page (952 x 552 content units): INSERT 1 and 2, ECHO, SPACE, SEND 1
 // and 2, CUT, EQ and MASTER. A timer names the A and B knobs of the four
 // effect slots after each slot's type and disables a slot's knobs while its
-// type is OFF.
+// type is OFF; it runs while the page is shown, and brings the knobs up to
+// date at once when the page is shown again.
 class FxPage : public juce::Component,
                public juce::Timer
 {
@@ -39,6 +41,7 @@ public:
     Section cut { "CUT" };
     Section eq { "EQ" };
     Section master { "MASTER" };
+    TimerOnView polling { *this, *this, timerInterval, [this] (int) { timerCallback(); } };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FxPage)

@@ -82,7 +82,6 @@ ModPage::ModPage (VeyraKestaProcessor& p) : processor (p)
         row.amount.getProperties().set ("midiTarget", amountIndex (i));
     }
 
-    startTimer (timerInterval);
     timerCallback();
 }
 

@@ -5,6 +5,7 @@
 
 #include "ui/controls/Learnable.h"
 #include "ui/controls/Section.h"
+#include "ui/controls/TimerOnView.h"
 
 #include <array>
 #include <memory>
@@ -31,7 +32,8 @@ struct ModRow
 // The MOD page (952 x 552 content units): LFO 1, LFO 2 and VOICE in a band
 // at the top, the eight-slot MATRIX below. Each LFO shows its RATE knob while
 // SYNC is off and its tempo-division chip in the knob's place while SYNC is
-// on; the page's timer keeps that right, also while the page is hidden.
+// on; the page's timer keeps that right while the page is shown, and brings
+// it up to date at once when the page is shown again.
 class ModPage : public juce::Component,
                 public juce::Timer
 {
@@ -56,6 +58,7 @@ public:
     Chip* lfo2Division = nullptr;
     std::array<ModRow, numRows> rows;
     juce::Rectangle<int> matrixArea;
+    TimerOnView polling { *this, *this, timerInterval, [this] (int) { timerCallback(); } };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModPage)

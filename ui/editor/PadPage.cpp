@@ -50,8 +50,6 @@ PadPage::PadPage (VeyraKestaProcessor& p)
     addAndMakeVisible (learnKey);
 
     addAndMakeVisible (keyboard);
-
-    startTimer (125);
 }
 
 PadPage::~PadPage() = default;

@@ -5,6 +5,7 @@
 #include "ui/controls/Knob.h"
 #include "ui/controls/OnScreenKeyboard.h"
 #include "ui/controls/Pill.h"
+#include "ui/controls/TimerOnView.h"
 #include "ui/controls/XYPad.h"
 
 #include <array>
@@ -28,8 +29,11 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    // Every 125 ms: names the stored chord on the chord line.
+    // Every 125 ms while the page is shown: names the stored chord on the
+    // chord line.
     void timerCallback() override;
+
+    static constexpr int timerInterval = 125;
 
     // LEARN: the lowest eight held keys (at least two) become the chord and
     // CHORD switches on; fewer than two keys show the hint instead.
@@ -57,6 +61,7 @@ public:
     juce::TextButton learnKey { "LEARN" };
     juce::String chordText;
     Keyboard keyboard;
+    TimerOnView polling { *this, *this, timerInterval, [this] (int) { timerCallback(); } };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadPage)

@@ -173,7 +173,6 @@ SynthPage::SynthPage (VeyraKestaProcessor& p) : processor (p)
     addIndexedKnobs (output, processor, outputKnobs);
 
     showView (0);
-    startTimer (125);
 }
 
 SynthPage::~SynthPage()

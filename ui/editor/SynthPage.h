@@ -4,6 +4,7 @@
 
 #include "ui/controls/Pill.h"
 #include "ui/controls/Section.h"
+#include "ui/controls/TimerOnView.h"
 
 #include <array>
 #include <memory>
@@ -35,8 +36,11 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    // Every 125 ms: greys layer B's filter and envelopes while LINK is on.
+    // Every 125 ms while the page is shown: greys layer B's filter and
+    // envelopes while LINK is on.
     void timerCallback() override;
+
+    static constexpr int timerInterval = 125;
 
     // 0 LAYER A, 1 LAYER B, 2 TEXTURE.
     void showView (int view);
@@ -87,6 +91,7 @@ public:
     Section output { "OUTPUT" };
     int view = 0;
     bool shownLinked = true;
+    TimerOnView polling { *this, *this, timerInterval, [this] (int) { timerCallback(); } };
 
 private:
     void buildLayer (int layer);
