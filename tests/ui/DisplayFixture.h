@@ -5,6 +5,8 @@
 
 #include "EditorFixture.h"
 
+#include "processor/OrbitGenerator.h"
+
 #include <vector>
 
 namespace displaytest
@@ -33,6 +35,25 @@ inline juce::MidiBuffer noteOn (int note, float velocity = 0.9f)
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, note, velocity), 0);
     return midi;
+}
+
+// C3 G3 C4 E4 at velocity 0.8, as the displays' tests play them.
+inline juce::MidiBuffer chordOn()
+{
+    juce::MidiBuffer chord;
+    for (const int note : { 48, 55, 60, 64 })
+        chord.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+    return chord;
+}
+
+// ORBIT running from its planets (the spiral layout) with three beams.
+inline void runOrbit (VeyraKestaProcessor& p)
+{
+    using namespace ParamIndex;
+    editortest::setPlainValue (p, orbitRun, 1.0f);
+    editortest::setPlainValue (p, orbitSource, 1.0f);
+    editortest::setPlainValue (p, orbitBeams, 3.0f);
+    setDefaultPlanets (p.orbitState.planets, spiralLayout);
 }
 
 inline juce::Image paintOf (juce::Component& c)

@@ -26,12 +26,9 @@ TEST_F (Snapshots, DISABLED_DisplaysWhilePlaying)
     setPlainValue (*processor, oscBPw, 0.3f);
     setPlainValue (*processor, oscBRatio, 4.0f);
     setPlainValue (*processor, oscBFm, 0.4f);
-    setPlainValue (*processor, orbitRun, 1.0f);
-    setPlainValue (*processor, orbitSource, 1.0f);
-    setPlainValue (*processor, orbitBeams, 3.0f);
     setPlainValue (*processor, macroTone, 0.7f);
     setPlainValue (*processor, macroEvolve, 0.35f);
-    setDefaultPlanets (processor->orbitState.planets, spiralLayout);
+    runOrbit (*processor);
     ASSERT_TRUE (processor->loadTextureFile (writeWav ("Night Rain.wav", 3 * 48000, [] (int i)
     {
         return std::sin ((float) i * 0.021f) * (0.2f + 0.8f * std::abs (std::sin ((float) i * 0.00005f)));
@@ -44,9 +41,7 @@ TEST_F (Snapshots, DISABLED_DisplaysWhilePlaying)
     auto& texture = *e.synthPage.textureDisplay;
     auto& wave = *e.synthPage.layers[0].wave;
 
-    juce::MidiBuffer chord;
-    for (const int note : { 48, 55, 60, 64 })
-        chord.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+    const auto chord = chordOn();
     processor->keyboardState.noteOn (1, 67, 0.8f);
     for (int round = 0; round < 30; ++round)
     {

@@ -180,16 +180,9 @@ using DisplayRepaints = WindowTest;
 TEST_F (DisplayRepaints, BuildTheFrameAWholePaintDraws)
 {
     auto& e = openWindow();
-    using namespace ParamIndex;
-    setPlainValue (*processor, orbitRun, 1.0f);
-    setPlainValue (*processor, orbitSource, 1.0f);
-    setPlainValue (*processor, orbitBeams, 3.0f);
-    setDefaultPlanets (processor->orbitState.planets, spiralLayout);
+    runOrbit (*processor);
     processor->prepareToPlay (48000.0, 256);
-    juce::MidiBuffer chord;
-    for (const int note : { 48, 55, 60, 64 })
-        chord.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
-    render (*processor, 4, 256, chord);
+    render (*processor, 4, 256, chordOn());
 
     struct Display
     {
