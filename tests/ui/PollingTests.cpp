@@ -11,7 +11,6 @@
 #include "ui/controls/TextureDisplay.h"
 #include "ui/controls/WaveDisplay.h"
 
-
 using namespace editortest;
 using namespace displaytest;
 using namespace veyra::kesta::ui;
