@@ -174,8 +174,8 @@ using DisplayRepaints = WindowTest;
 // in both skins, while notes play with ORBIT running: after each tick the
 // areas the display asked to repaint are cleared and painted in the picture
 // kept from before, as the window does, and that picture is compared with a
-// whole paint. The orrery repaints whole when its picture changed; the pad
-// only the band its trace moved in.
+// whole paint. The orrery repaints the planets, beams and sun that changed;
+// the pad only the band its trace moved in.
 TEST_F (DisplayRepaints, BuildTheFrameAWholePaintDraws)
 {
     auto& e = openWindow();
@@ -192,7 +192,7 @@ TEST_F (DisplayRepaints, BuildTheFrameAWholePaintDraws)
     };
     const Display displays[] = {
         { "XY pad", 0, e.padPage.xyPad, true },
-        { "orrery", 4, e.orbitPage.orrery, false },
+        { "orrery", 4, e.orbitPage.orrery, true },
     };
     auto& repaints = watchRepaints (e);
 
@@ -222,11 +222,13 @@ TEST_F (DisplayRepaints, BuildTheFrameAWholePaintDraws)
                     for (const auto& area : repaints.areas)
                         dirty.add (area);
 
+                    // Cleared and painted through the look's own context, as
+                    // the window's repaint does.
                     for (const auto& area : dirty)
                         kept.clear (area);
                     {
-                        juce::Graphics g (kept);
-                        g.reduceClipRegion (dirty);
+                        const auto context = e.getLookAndFeel().createGraphicsContext (kept, {}, dirty);
+                        juce::Graphics g (*context);
                         e.paintEntireComponent (g, true);
                     }
                     ASSERT_EQ (differingPixels (kept, paintEditor()), 0) << "frame " << frame;

@@ -200,12 +200,80 @@ void Orrery::repaintChanges()
 {
     // Whether it is showing is asked only when the picture changed: on Linux
     // the question goes to the X server.
-    const auto now = look (geometry());
+    const auto geo = geometry();
+    const auto now = look (geo);
     if (now != drawn && isShowing())
     {
-        repaint();
+        for (const auto& area : changedArea (drawn, now, geo))
+            repaint (area);
         drawn = now;
     }
+}
+
+juce::RectangleList<int> Orrery::changedArea (const Look& before, const Look& after, const OrreryGeometry& geo) const
+{
+    juce::RectangleList<int> area;
+    if (before.width != after.width || before.height != after.height || before.palette != after.palette
+        || before.beams != after.beams || before.running != after.running)
+    {
+        area.add (getLocalBounds());
+        return area;
+    }
+
+    // A planet's old and new places as one box: a whole paint between two
+    // ticks drew it in between.
+    for (size_t slot = 0; slot < after.planets.size(); ++slot)
+    {
+        const auto& was = before.planets[slot];
+        const auto& is = after.planets[slot];
+        if (was == is)
+            continue;
+        juce::Rectangle<float> box;
+        if (was.shown)
+            box = planetArea (was, geo, before.running);
+        if (is.shown)
+            box = box.isEmpty() ? planetArea (is, geo, after.running) : box.getUnion (planetArea (is, geo, after.running));
+        area.add (box.getSmallestIntegerContainer());
+    }
+
+    if (before.beamLooks != after.beamLooks)
+    {
+        area.add (beamArea (geo, before));
+        area.add (beamArea (geo, after));
+    }
+
+    if (before.sunGrow != after.sunGrow || before.sunGlows != after.sunGlows)
+    {
+        const float diameter = sunDiameters[0] + juce::jmax (before.sunGrow, after.sunGrow) + 2.0f * edgePixels;
+        area.add (juce::Rectangle<float> (diameter, diameter).withCentre (geo.centre()).getSmallestIntegerContainer());
+    }
+    area.clipTo (getLocalBounds());
+    return area;
+}
+
+juce::Rectangle<float> Orrery::planetArea (const PlanetLook& planet, const OrreryGeometry& geo, bool running)
+{
+    // Halo, body and label, and the trail behind while running.
+    const float d = planetDiameter (planet.ring);
+    auto box = juce::Rectangle<float> (planet.halo, planet.halo).withCentre (planet.point)
+                   .getUnion (labelArea (planet.point, d));
+    if (running)
+        box = box.getUnion (trailOf (planet, geo).getBounds().expanded (0.5f * trailThickness));
+    return box.expanded (edgePixels);
+}
+
+juce::Path Orrery::trailOf (const PlanetLook& planet, const OrreryGeometry& geo)
+{
+    const auto c = geo.centre();
+    const float r = geo.ringRadius (planet.ring);
+    juce::Path trail;
+    trail.addCentredArc (c.x, c.y, r, r, 0.0f, planet.angle - 0.55f, planet.angle, true);
+    return trail;
+}
+
+juce::Rectangle<float> Orrery::labelArea (juce::Point<float> point, float d)
+{
+    return { point.x - (d + 14.0f) / 2.0f, point.y - d / 2.0f, d + 14.0f, d };
 }
 
 bool Orrery::PlanetLook::operator== (const PlanetLook& other) const noexcept
@@ -304,7 +372,7 @@ void Orrery::mouseDown (const juce::MouseEvent& e)
         selected = slot;
         dragged = true;
     }
-    repaint();
+    repaintChanges();
 }
 
 void Orrery::mouseDrag (const juce::MouseEvent& e)
@@ -349,16 +417,17 @@ void Orrery::mouseDoubleClick (const juce::MouseEvent& e)
 }
 
 //==============================================================================
-juce::RectangleList<int> Orrery::beamArea (const OrreryGeometry& geo, int beams) const
+juce::RectangleList<int> Orrery::beamArea (const OrreryGeometry& geo, const Look& look)
 {
     // Each beam's box, grown by half its width and the edge pixels beyond
     // it; a slanting beam in eight pieces. The pieces do not overlap: the
     // rings are laid over each once.
     const auto c = geo.centre();
+    const int beams = look.beams;
     juce::RectangleList<int> area;
     for (int i = 0; i < beams; ++i)
     {
-        const float reach = 0.5f * beamWidth (beamFlash[i]) + 2.0f;
+        const float reach = 0.5f * look.beamLooks[(size_t) i].width + edgePixels;
         const auto end = geo.pointAt (juce::MathConstants<float>::twoPi * (float) i / (float) beams, geo.beamLength());
         const int pieces = std::abs (end.x - c.x) < 0.5f || std::abs (end.y - c.y) < 0.5f ? 1 : 8;
         for (int n = 0; n < pieces; ++n)
@@ -442,7 +511,7 @@ void Orrery::paint (juce::Graphics& g)
         // where they are, the panel is copied again, the beams drawn, and
         // the rings laid over them.
         base.draw (g, *this, [this] (juce::Graphics& still) { paintPanelAndRings (still, true); });
-        const auto area = beamArea (geo, beams);
+        const auto area = beamArea (geo, now);
         for (const auto& part : area)
             underBeams.drawPart (g, *this, [this] (juce::Graphics& still) { paintPanelAndRings (still, false); }, part.toFloat());
         paintBeams();
@@ -451,7 +520,6 @@ void Orrery::paint (juce::Graphics& g)
     }
 
     // The sun glows with the brightest beam.
-    const float sunDiameters[3] { 78.0f, 52.0f, 26.0f };
     for (size_t i = 0; i < 3; ++i)
     {
         g.setColour (now.sunGlows[i]);
@@ -467,14 +535,12 @@ void Orrery::paint (juce::Graphics& g)
         if (! planet.shown)
             continue;
 
-        const float r = geo.ringRadius (planet.ring);
-        const float d = 18.0f - 2.0f * (float) planet.ring;
+        const float d = planetDiameter (planet.ring);
         if (running)
         {
-            juce::Path trail;
-            trail.addCentredArc (c.x, c.y, r, r, 0.0f, planet.angle - 0.55f, planet.angle, true);
             g.setColour (planet.haloColour.withAlpha ((juce::uint8) 0x40));
-            g.strokePath (trail, juce::PathStrokeType (3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+            g.strokePath (trailOf (planet, geo),
+                          juce::PathStrokeType (trailThickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }
 
         g.setColour (planet.haloColour);
@@ -484,8 +550,7 @@ void Orrery::paint (juce::Graphics& g)
         g.fillEllipse (juce::Rectangle<float> (d, d).withCentre (planet.point));
 
         g.setColour (palette.inset);
-        g.drawText (planet.label, juce::Rectangle<float> (planet.point.x - (d + 14.0f) / 2.0f, planet.point.y - d / 2.0f, d + 14.0f, d),
-                    juce::Justification::centred, true);
+        g.drawText (planet.label, labelArea (planet.point, d), juce::Justification::centred, true);
     }
 
     if (! running)

@@ -75,7 +75,7 @@ public:
     void paint (juce::Graphics&) override;
 
     // Every 16 ms while on view: orbit position, flashes of planets that
-    // played, and a repaint when the picture changed.
+    // played, and a repaint of what changed in the picture.
     void timerCallback() override;
 
     juce::Point<float> planetPosition (int slot) const;
@@ -109,6 +109,7 @@ public:
         {
             return width == other.width && glow == other.glow && core == other.core;
         }
+        bool operator!= (const BeamLook& other) const noexcept { return ! operator== (other); }
     };
     struct Look
     {
@@ -143,8 +144,24 @@ public:
     StillLayer overBeams { StillLayer::Under::nothing };
 
     static float beamWidth (float flash) noexcept { return 9.0f + 6.0f * flash; }
-    // Where the beams may colour pixels at their current flash levels.
-    juce::RectangleList<int> beamArea (const OrreryGeometry& geo, int beams) const;
+    static float planetDiameter (int ring) noexcept { return 18.0f - 2.0f * (float) ring; }
+    static constexpr float sunDiameters[3] { 78.0f, 52.0f, 26.0f };
+    static constexpr float trailThickness = 3.0f;
+    // Pixels an anti-aliased edge touches beyond a shape's bounds.
+    static constexpr float edgePixels = 2.0f;
+
+    // Where the beams of a look may colour pixels.
+    static juce::RectangleList<int> beamArea (const OrreryGeometry& geo, const Look& look);
+    // Where a planet may colour pixels: halo, body, label, and its trail
+    // while running.
+    static juce::Rectangle<float> planetArea (const PlanetLook& planet, const OrreryGeometry& geo, bool running);
+    static juce::Path trailOf (const PlanetLook& planet, const OrreryGeometry& geo);
+    static juce::Rectangle<float> labelArea (juce::Point<float> point, float d);
+    // What a tick must repaint to go from one look to the next: the whole
+    // orrery when its size, skin, beam count or RUN changed; otherwise each
+    // planet that moved or changed, the beams when a flash changed them and
+    // the sun when its glow did.
+    juce::RectangleList<int> changedArea (const Look& before, const Look& after, const OrreryGeometry& geo) const;
 
     TimerOnView polling { *this, *this, 16, [this] (int missed) { catchUp (missed); } };
 
@@ -155,7 +172,7 @@ private:
     // Back on view: planets that played meanwhile flash as if they had
     // played when the orrery left the view.
     void catchUp (int missedTicks);
-    // Repaints, while showing, when the look changed since the last repaint.
+    // Repaints, while showing, what changed since the last repaint.
     void repaintChanges();
 
     void paintPanelAndRings (juce::Graphics&, bool withRings);

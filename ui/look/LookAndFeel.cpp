@@ -35,6 +35,9 @@ juce::Path arc (float cx, float cy, float radius, float from, float to)
 // pointer, the place a menu covered), and each left a column one level
 // darker than a paint of the whole window draws it. Built one column wider,
 // the table keeps those edges outside; the clip still limits the fill.
+// The table also covers only the path's own pixels and one around them,
+// not the whole clip: a small shape in a large or many-part clip costs
+// what its own size does, and it colours the same pixels.
 class WholeEdgeRenderer final : public juce::LowLevelGraphicsSoftwareRenderer
 {
 public:
@@ -49,9 +52,12 @@ public:
 
         const auto transform = state.transform.getTransformWith (t);
         const auto clipBounds = state.clip->getClipBounds();
-        if (path.getBoundsTransformed (transform).getSmallestIntegerContainer().intersects (clipBounds))
-            state.fillShape (*new State::EdgeTableRegionType (clipBounds.withWidth (clipBounds.getWidth() + 1), path, transform),
-                             false);
+        const auto pathBounds = path.getBoundsTransformed (transform).getSmallestIntegerContainer();
+        if (! pathBounds.intersects (clipBounds))
+            return;
+
+        const auto area = pathBounds.expanded (1).getIntersection (clipBounds);
+        state.fillShape (*new State::EdgeTableRegionType (area.withWidth (area.getWidth() + 1), path, transform), false);
     }
 };
 } // namespace
