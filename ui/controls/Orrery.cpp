@@ -232,7 +232,7 @@ juce::RectangleList<int> Orrery::changedArea (const Look& before, const Look& af
         if (was.shown)
             box = planetArea (was, geo, before.running);
         if (is.shown)
-            box = box.isEmpty() ? planetArea (is, geo, after.running) : box.getUnion (planetArea (is, geo, after.running));
+            box = box.getUnion (planetArea (is, geo, after.running));
         area.add (box.getSmallestIntegerContainer());
     }
 

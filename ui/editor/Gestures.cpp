@@ -74,8 +74,13 @@ void VeyraKestaEditor::mouseDown (const juce::MouseEvent& e)
     }
 
     const std::lock_guard<std::recursive_mutex> lock (processorRef.messageLock);
-    gestureSnapshot = veyra::kesta::ui::recordedParameterValues (processorRef);
-    gestureControl = e.originalComponent;
+    openGestureStep (e.originalComponent, veyra::kesta::ui::recordedParameterValues (processorRef));
+}
+
+void VeyraKestaEditor::openGestureStep (juce::Component* control, const ParameterSnapshot& before)
+{
+    gestureSnapshot = before;
+    gestureControl = control;
     gestureStepName.clear();
     gestureGoesOn = false;
     lastWheelNotch = 0;
@@ -133,12 +138,8 @@ void VeyraKestaEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::Mo
                         && juce::isPositiveAndNotGreaterThan (time - lastWheelNotch, (juce::int64) namingDelay);
     if (! goesOn)
     {
-        gestureSnapshot = recorded;
         ++gestureCounter;
-        gestureControl = e.originalComponent;
-        gestureStepName.clear();
-        gestureGoesOn = false;
-        processorRef.undoManager.beginNewTransaction();
+        openGestureStep (e.originalComponent, recorded);
     }
 
     lastWheelNotch = time;

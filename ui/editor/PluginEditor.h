@@ -86,6 +86,9 @@ public:
     // Names the step of the last press, at its release and once more after
     // the naming delay; a double-click's second press names it again.
     void namePressStep();
+    // Opens a new undo step for a gesture that starts on control, with the
+    // values recorded before it; the caller holds the processor's lock.
+    void openGestureStep (juce::Component* control, const ParameterSnapshot& before);
     // Undo (or redo, forward) one step, as the UNDO and REDO keys and the
     // shortcuts do.
     void stepHistory (bool forward);
