@@ -314,6 +314,92 @@ TEST_F (Look, APaintOfPartOfTheWindowMatchesAPaintOfTheWhole)
     }
 }
 
+// Images drawn through the look's renderer land as JUCE's own renderer lays
+// them: opaque ones copied row by row, and every other kind (see-through,
+// faded, scaled, under a clip that is not made of rectangles) as JUCE draws it.
+TEST_F (Look, ImagesLandAsJucesOwnRendererDrawsThem)
+{
+    juce::Random random (17);
+    const auto noise = [&random] (juce::Image::PixelFormat format, int w, int h)
+    {
+        juce::Image image (format, w, h, false);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt()).withAlpha ((juce::uint8) random.nextInt (256)));
+        return image;
+    };
+    const auto rgb = noise (juce::Image::RGB, 90, 70);
+    const auto argb = noise (juce::Image::ARGB, 90, 70);
+
+    struct Case
+    {
+        const char* name;
+        const juce::Image* image;
+        juce::AffineTransform transform;
+        float opacity = 1.0f;
+        bool pathClip = false;
+        bool lowQuality = true;
+        float contextScale = 1.0f;
+    };
+    const Case cases[] = {
+        { "opaque at whole pixels", &rgb, juce::AffineTransform::translation (13.0f, 9.0f) },
+        { "opaque between pixels", &rgb, juce::AffineTransform::translation (13.4f, 9.6f) },
+        { "opaque between pixels, high quality", &rgb, juce::AffineTransform::translation (13.4f, 9.6f), 1.0f, false, false },
+        { "opaque, a part of it, off the edge", &rgb, juce::AffineTransform::translation (-20.0f, 80.0f) },
+        { "opaque through a scale that undoes the context's", &rgb, juce::AffineTransform::scale (0.5f).translated (4.0f, 3.0f),
+          1.0f, false, true, 2.0f },
+        { "opaque, faded", &rgb, juce::AffineTransform::translation (13.0f, 9.0f), 0.6f },
+        { "opaque, almost whole opacity", &rgb, juce::AffineTransform::translation (13.0f, 9.0f), 0.997f },
+        { "opaque, scaled", &rgb, juce::AffineTransform::scale (0.7f).translated (5.0f, 5.0f) },
+        { "opaque under a round clip", &rgb, juce::AffineTransform::translation (13.0f, 9.0f), 1.0f, true },
+        { "see-through", &argb, juce::AffineTransform::translation (13.0f, 9.0f) },
+    };
+
+    const juce::RectangleList<int> clips[] = { juce::RectangleList<int> ({ 0, 0, 120, 100 }),
+                                               [] { juce::RectangleList<int> l ({ 3, 4, 50, 30 });
+                                                    l.add ({ 60, 20, 41, 55 });
+                                                    l.add ({ 0, 90, 120, 7 });
+                                                    return l; }() };
+    const auto under = noise (juce::Image::ARGB, 120, 100);
+    veyra::kesta::LookAndFeel look;
+
+    for (const auto destFormat : { juce::Image::ARGB, juce::Image::RGB })
+        for (const auto& clip : clips)
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE (juce::String (c.name) + (destFormat == juce::Image::RGB ? " onto RGB" : " onto ARGB")
+                              + ", clip " + juce::String (clip.getNumRectangles()));
+                const auto draw = [&] (bool throughLook)
+                {
+                    auto image = under.convertedToFormat (destFormat).createCopy();
+                    auto context = throughLook ? look.createGraphicsContext (image, {}, clip)
+                                               : std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (image, juce::Point<int>(), clip);
+                    {
+                        juce::Graphics g (*context);
+                        g.addTransform (juce::AffineTransform::scale (c.contextScale));
+                        if (c.pathClip)
+                        {
+                            juce::Path round;
+                            round.addEllipse (10.0f, 8.0f, 80.0f, 70.0f);
+                            g.reduceClipRegion (round);
+                        }
+                        g.setOpacity (c.opacity);
+                        g.setImageResamplingQuality (c.lowQuality ? juce::Graphics::lowResamplingQuality
+                                                                  : juce::Graphics::mediumResamplingQuality);
+                        g.drawImageTransformed (*c.image, c.transform);
+                    }
+                    context.reset();
+                    return image;
+                };
+                const auto expected = draw (false), drawn = draw (true);
+                int differing = 0;
+                for (int y = 0; y < expected.getHeight(); ++y)
+                    for (int x = 0; x < expected.getWidth(); ++x)
+                        differing += expected.getPixelAt (x, y) != drawn.getPixelAt (x, y) ? 1 : 0;
+                EXPECT_EQ (differing, 0);
+            }
+}
+
 // The tooltip is a child of the editor: its rounded corners show what the
 // editor paints beneath them.
 TEST_F (Look, TooltipCornersShowTheEditorBeneath)

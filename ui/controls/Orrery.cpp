@@ -198,11 +198,9 @@ void Orrery::catchUp (int missedTicks)
 
 void Orrery::repaintChanges()
 {
-    // Whether it is showing is asked only when the picture changed: on Linux
-    // the question goes to the X server.
     const auto geo = geometry();
     const auto now = look (geo);
-    if (now != drawn && isShowing())
+    if (now != drawn && TimerOnView::isInWindow (*this))
     {
         for (const auto& area : changedArea (drawn, now, geo))
             repaint (area);

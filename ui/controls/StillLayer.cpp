@@ -1,5 +1,6 @@
 #include "ui/controls/StillLayer.h"
 
+#include "ui/look/LookAndFeel.h"
 #include "ui/look/Skins.h"
 
 #include <cmath>
@@ -159,9 +160,12 @@ void StillLayer::keepUpToDate (juce::Graphics& g, const juce::Component& display
         return;
 
     key = now;
-    // Over an opaque ancestor every pixel is opaque: no alpha to keep.
-    const bool opaque = now.base != nullptr && now.base->isOpaque();
-    image = juce::Image (opaque ? juce::Image::RGB : juce::Image::ARGB, now.width, now.height, true, juce::SoftwareImageType());
+    // Over an opaque ancestor every pixel is opaque: the picture starts on
+    // opaque black and is copied into frames as opaque.
+    opaque = now.base != nullptr && now.base->isOpaque();
+    image = juce::Image (juce::Image::ARGB, now.width, now.height, true, juce::SoftwareImageType());
+    if (opaque)
+        image.clear (image.getBounds(), juce::Colours::black);
     juce::Graphics painter (image);
     painter.addTransform (juce::AffineTransform::scale ((float) now.width / (float) w, (float) now.height / (float) h));
     paintInto (painter, display, paintStill);
@@ -181,7 +185,11 @@ void StillLayer::drawPixels (juce::Graphics& g, const juce::Component& display, 
     juce::Graphics::ScopedSaveState saved (g);
     g.setOpacity (1.0f);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImageTransformed (image.getClippedImage (pixels),
-                            juce::AffineTransform::translation ((float) pixels.getX(), (float) pixels.getY()).scaled (1.0f / sx, 1.0f / sy));
+    const auto part = image.getClippedImage (pixels);
+    const auto place = juce::AffineTransform::translation ((float) pixels.getX(), (float) pixels.getY()).scaled (1.0f / sx, 1.0f / sy);
+    if (opaque)
+        drawOpaqueImage (g, part, place);
+    else
+        g.drawImageTransformed (part, place);
 }
 } // namespace veyra::kesta::ui

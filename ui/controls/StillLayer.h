@@ -76,6 +76,7 @@ private:
 
     Under under;
     juce::Image image;
+    bool opaque = false; // every pixel of the image
     Key key;
 };
 

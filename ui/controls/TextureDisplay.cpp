@@ -139,10 +139,8 @@ TextureDisplay::MarkerLook TextureDisplay::markerLook (int k) const
 
 void TextureDisplay::repaintChanges()
 {
-    // Whether it is showing is asked only when the picture changed: on Linux
-    // the question goes to the X server.
     const auto now = look();
-    if (now != drawn && isShowing())
+    if (now != drawn && TimerOnView::isInWindow (*this))
     {
         repaint();
         drawn = now;

@@ -27,6 +27,14 @@ bool TimerOnView::isOnView (const juce::Component& c)
     return true;
 }
 
+bool TimerOnView::isInWindow (const juce::Component& c)
+{
+    for (auto* p = &c; p != nullptr; p = p->getParentComponent())
+        if (! p->isVisible())
+            return false;
+    return c.getTopLevelComponent()->isOnDesktop();
+}
+
 void TimerOnView::watchAncestors()
 {
     std::vector<juce::Component*> chain;

@@ -30,6 +30,11 @@ public:
     // Whether the component and its ancestors under the top-level one are visible.
     static bool isOnView (const juce::Component& c);
 
+    // Whether the component shows in a window: as isShowing, but without
+    // asking whether the window is minimised, which on Linux is a round trip
+    // to the X server. A minimised window is painted whole when it returns.
+    static bool isInWindow (const juce::Component& c);
+
 private:
     void componentVisibilityChanged (juce::Component&) override;
     void componentParentHierarchyChanged (juce::Component&) override;

@@ -3,6 +3,8 @@
 #include "ui/look/EmbeddedTypeface.h"
 #include "ui/look/Skins.h"
 
+#include <cstring>
+
 #if VEYRA_HAS_FONTS
  #include "BinaryData.h"
 #endif
@@ -59,8 +61,84 @@ public:
         const auto area = pathBounds.expanded (1).getIntersection (clipBounds);
         state.fillShape (*new State::EdgeTableRegionType (area.withWidth (area.getWidth() + 1), path, transform), false);
     }
+
+    // An opaque image drawn at full opacity onto whole pixels replaces the
+    // pixels under it. JUCE builds an edge table over it and blends it in
+    // pixel by pixel; within a clip made of rectangles its rows are copied
+    // here instead: the same pixels at a fraction of the cost, which is most
+    // of what a display's still layer costs a frame. An RGB image is opaque
+    // by its format, an ARGB one when its drawer says so (drawOpaqueImage).
+    void drawImage (const juce::Image& image, const juce::AffineTransform& t) override
+    {
+        if (! copyOpaqueRows (image, t, false))
+            juce::LowLevelGraphicsSoftwareRenderer::drawImage (image, t);
+    }
+
+    bool copyOpaqueRows (const juce::Image& source, const juce::AffineTransform& t, bool saidOpaque)
+    {
+        using State = juce::RenderingHelpers::SoftwareRendererSavedState;
+        using RectangleRegion = juce::RenderingHelpers::ClipRegions<State>::RectangleListRegion;
+        auto& state = *stack.operator->();
+        if (state.clip == nullptr || state.fillType.colour.getAlpha() != 255)
+            return false;
+
+        // RGB onto RGB or ARGB, or ARGB that is opaque onto ARGB.
+        const auto from = source.getFormat(), to = state.image.getFormat();
+        const bool rgbSource = from == juce::Image::RGB;
+        if (! (rgbSource && (to == juce::Image::RGB || to == juce::Image::ARGB))
+            && ! (saidOpaque && from == juce::Image::ARGB && to == juce::Image::ARGB))
+            return false;
+
+        const auto* region = dynamic_cast<const RectangleRegion*> (state.clip.get());
+        if (region == nullptr)
+            return false;
+
+        // Where JUCE takes the image as untransformed, at the pixel it rounds to.
+        const auto transform = state.transform.getTransformWith (t);
+        if (! State::isOnlyTranslationAllowingError (transform, 0.002f))
+            return false;
+        int x = (int) (transform.getTranslationX() * 256.0f), y = (int) (transform.getTranslationY() * 256.0f);
+        if (state.interpolationQuality != juce::Graphics::lowResamplingQuality && ((x | y) & 224) != 0)
+            return false;
+        x = (x + 128) >> 8;
+        y = (y + 128) >> 8;
+
+        const auto area = juce::Rectangle<int> (x, y, source.getWidth(), source.getHeight()).getIntersection (state.image.getBounds());
+        const juce::Image::BitmapData dest (state.image, juce::Image::BitmapData::readWrite);
+        const juce::Image::BitmapData src (source, juce::Image::BitmapData::readOnly);
+        const bool convert = rgbSource && to == juce::Image::ARGB;
+        if (src.pixelStride != (rgbSource ? 3 : 4) || dest.pixelStride != (to == juce::Image::RGB ? 3 : 4))
+            return false;
+
+        for (auto r : region->clip)
+        {
+            r = r.getIntersection (area);
+            for (int row = r.getY(); row < r.getBottom(); ++row)
+            {
+                const auto* in = src.getPixelPointer (r.getX() - x, row - y);
+                auto* out = dest.getPixelPointer (r.getX(), row);
+                if (! convert)
+                {
+                    std::memcpy (out, in, (size_t) (src.pixelStride * r.getWidth()));
+                    continue;
+                }
+                const auto* rgb = reinterpret_cast<const juce::PixelRGB*> (in);
+                auto* argb = reinterpret_cast<juce::PixelARGB*> (out);
+                for (int i = 0; i < r.getWidth(); ++i)
+                    argb[i].set (rgb[i]);
+            }
+        }
+        return true;
+    }
 };
 } // namespace
+
+void drawOpaqueImage (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& t)
+{
+    auto* renderer = dynamic_cast<WholeEdgeRenderer*> (&g.getInternalContext());
+    if (renderer == nullptr || ! renderer->copyOpaqueRows (image, t, true))
+        g.drawImageTransformed (image, t);
+}
 
 juce::String buttonStyle (const juce::Component& button)
 {

@@ -49,6 +49,11 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeel)
 };
 
+// Draws an image all of whose pixels are opaque, as drawImageTransformed
+// does; through the look's renderer, onto whole pixels and within a clip
+// made of rectangles, its rows are copied straight.
+void drawOpaqueImage (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& t);
+
 // The style a button is drawn in: its "style" property, "pill" when absent.
 juce::String buttonStyle (const juce::Component& button);
 } // namespace veyra::kesta
