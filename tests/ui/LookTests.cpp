@@ -278,7 +278,8 @@ TEST_F (Look, KnobDrawingFollowsSizeBipolarAndEnabled)
 
 // A window paints the parts that need it (a knob under the pointer, the
 // place a menu covered) through the look-and-feel's graphics context: the
-// part must come out as a paint of the whole window draws it, up to its edge.
+// parts must come out as a paint of the whole window draws them, up to their
+// edges, one part or several at once.
 TEST_F (Look, APaintOfPartOfTheWindowMatchesAPaintOfTheWhole)
 {
     for (const int skin : { 0, 1 })
@@ -291,10 +292,10 @@ TEST_F (Look, APaintOfPartOfTheWindowMatchesAPaintOfTheWhole)
             e.setSize (width, width * 640 / 1000);
             const float scale = (float) width / 1000.0f;
 
-            const auto paintPart = [&e] (juce::Rectangle<int> part, const juce::Image& under)
+            const auto paintPart = [&e] (const juce::RectangleList<int>& part, const juce::Image& under)
             {
                 auto image = under.createCopy();
-                auto context = e.getLookAndFeel().createGraphicsContext (image, {}, juce::RectangleList<int> (part));
+                auto context = e.getLookAndFeel().createGraphicsContext (image, {}, part);
                 juce::Graphics g (*context);
                 e.paintEntireComponent (g, true);
                 return image;
@@ -305,11 +306,15 @@ TEST_F (Look, APaintOfPartOfTheWindowMatchesAPaintOfTheWhole)
             const juce::Rectangle<int> parts[] = { { 664, 25, 262, 266 },
                                                    e.content.getLocalArea (e.padPage.macroKnobs[2].get(),
                                                                            e.padPage.macroKnobs[2]->getLocalBounds()) };
+            juce::RectangleList<int> both;
             for (const auto& part : parts)
             {
                 const auto area = (part.toFloat() * scale).getSmallestIntegerContainer();
                 EXPECT_EQ (columnsThatDiffer (paintPart (area, whole), whole), 0) << area.toString();
+                both.add (area);
             }
+            // Both at once: shapes that fall between the parts are left out.
+            EXPECT_EQ (columnsThatDiffer (paintPart (both, whole), whole), 0);
         }
     }
 }

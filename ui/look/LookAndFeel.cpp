@@ -38,27 +38,42 @@ juce::Path arc (float cx, float cy, float radius, float from, float to)
 // darker than a paint of the whole window draws it. Built one column wider,
 // the table keeps those edges outside; the clip still limits the fill.
 // The table also covers only the path's own pixels and one around them,
-// not the whole clip: a small shape in a large or many-part clip costs
-// what its own size does, and it colours the same pixels.
+// within the parts of the clip the path reaches, not the whole clip: a
+// small shape in a large or many-part clip costs what its own size does,
+// one between the parts costs nothing, and it colours the same pixels.
 class WholeEdgeRenderer final : public juce::LowLevelGraphicsSoftwareRenderer
 {
 public:
     using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
 
+    using State = juce::RenderingHelpers::SoftwareRendererSavedState;
+    using RectangleRegion = juce::RenderingHelpers::ClipRegions<State>::RectangleListRegion;
+
     void fillPath (const juce::Path& path, const juce::AffineTransform& t) override
     {
-        using State = juce::RenderingHelpers::SoftwareRendererSavedState;
         auto& state = *stack.operator->();
         if (state.clip == nullptr)
             return;
 
         const auto transform = state.transform.getTransformWith (t);
-        const auto clipBounds = state.clip->getClipBounds();
         const auto pathBounds = path.getBoundsTransformed (transform).getSmallestIntegerContainer();
-        if (! pathBounds.intersects (clipBounds))
+
+        // The parts of the clip the path reaches: in a clip of many parts
+        // (the places a frame repaints) a path may fall between them all.
+        juce::Rectangle<int> area;
+        if (const auto* parts = dynamic_cast<const RectangleRegion*> (state.clip.get()))
+        {
+            for (const auto& part : parts->clip)
+                if (part.intersects (pathBounds))
+                    area = area.getUnion (part.getIntersection (pathBounds.expanded (1)));
+        }
+        else if (pathBounds.intersects (state.clip->getClipBounds()))
+        {
+            area = pathBounds.expanded (1).getIntersection (state.clip->getClipBounds());
+        }
+        if (area.isEmpty())
             return;
 
-        const auto area = pathBounds.expanded (1).getIntersection (clipBounds);
         state.fillShape (*new State::EdgeTableRegionType (area.withWidth (area.getWidth() + 1), path, transform), false);
     }
 
@@ -76,8 +91,6 @@ public:
 
     bool copyOpaqueRows (const juce::Image& source, const juce::AffineTransform& t, bool saidOpaque)
     {
-        using State = juce::RenderingHelpers::SoftwareRendererSavedState;
-        using RectangleRegion = juce::RenderingHelpers::ClipRegions<State>::RectangleListRegion;
         auto& state = *stack.operator->();
         if (state.clip == nullptr || state.fillType.colour.getAlpha() != 255)
             return false;
