@@ -320,8 +320,9 @@ TEST_F (Look, APaintOfPartOfTheWindowMatchesAPaintOfTheWhole)
 }
 
 // Images drawn through the look's renderer land as JUCE's own renderer lays
-// them: opaque ones copied row by row, and every other kind (see-through,
-// faded, scaled, under a clip that is not made of rectangles) as JUCE draws it.
+// them: opaque ones (RGB, or ARGB drawn as opaque) copied row by row, and
+// every other kind (see-through, faded, scaled, under a clip that is not
+// made of rectangles) as JUCE draws it.
 TEST_F (Look, ImagesLandAsJucesOwnRendererDrawsThem)
 {
     juce::Random random (17);
@@ -335,6 +336,7 @@ TEST_F (Look, ImagesLandAsJucesOwnRendererDrawsThem)
     };
     const auto rgb = noise (juce::Image::RGB, 90, 70);
     const auto argb = noise (juce::Image::ARGB, 90, 70);
+    const auto opaqueArgb = rgb.convertedToFormat (juce::Image::ARGB);
 
     struct Case
     {
@@ -345,6 +347,7 @@ TEST_F (Look, ImagesLandAsJucesOwnRendererDrawsThem)
         bool pathClip = false;
         bool lowQuality = true;
         float contextScale = 1.0f;
+        bool saidOpaque = false;
     };
     const Case cases[] = {
         { "opaque at whole pixels", &rgb, juce::AffineTransform::translation (13.0f, 9.0f) },
@@ -358,6 +361,9 @@ TEST_F (Look, ImagesLandAsJucesOwnRendererDrawsThem)
         { "opaque, scaled", &rgb, juce::AffineTransform::scale (0.7f).translated (5.0f, 5.0f) },
         { "opaque under a round clip", &rgb, juce::AffineTransform::translation (13.0f, 9.0f), 1.0f, true },
         { "see-through", &argb, juce::AffineTransform::translation (13.0f, 9.0f) },
+        { "ARGB drawn as opaque", &opaqueArgb, juce::AffineTransform::translation (13.4f, 9.6f), 1.0f, false, true, 1.0f, true },
+        { "ARGB drawn as opaque, faded", &opaqueArgb, juce::AffineTransform::translation (13.0f, 9.0f), 0.6f, false, true, 1.0f, true },
+        { "ARGB drawn as opaque, round clip", &opaqueArgb, juce::AffineTransform::translation (13.0f, 9.0f), 1.0f, true, true, 1.0f, true },
     };
 
     const juce::RectangleList<int> clips[] = { juce::RectangleList<int> ({ 0, 0, 120, 100 }),
@@ -391,7 +397,10 @@ TEST_F (Look, ImagesLandAsJucesOwnRendererDrawsThem)
                         g.setOpacity (c.opacity);
                         g.setImageResamplingQuality (c.lowQuality ? juce::Graphics::lowResamplingQuality
                                                                   : juce::Graphics::mediumResamplingQuality);
-                        g.drawImageTransformed (*c.image, c.transform);
+                        if (throughLook && c.saidOpaque)
+                            veyra::kesta::drawOpaqueImage (g, *c.image, c.transform);
+                        else
+                            g.drawImageTransformed (*c.image, c.transform);
                     }
                     context.reset();
                     return image;

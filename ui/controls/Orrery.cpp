@@ -16,7 +16,10 @@ constexpr float ringReachDrag = 60.0f;  // a drag this close to a ring moves the
 constexpr uint32_t removedPlanet = 0x01000000u;
 
 const char* const ringLabels[4] { "2 / BAR", "1.5", "1", "0.5" };
-const char* const pitchClassNames[12] { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+// Labels are shared strings: the timer builds every planet's look each tick,
+// and copying one of these allocates nothing.
+const juce::String pitchClassNames[12] { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+const juce::String stepNames[12] { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12" };
 
 double frac (double x) noexcept { return x - std::floor (x); }
 
@@ -94,7 +97,7 @@ juce::String planetLabel (uint32_t word, int source, int root, int scale, int oc
 {
     const int step = planetNoteStep (word);
     if (source != 1)
-        return juce::String (step + 1);
+        return juce::isPositiveAndBelow (step, 12) ? stepNames[step] : juce::String (step + 1);
 
     const auto& row = orbitScales[juce::jlimit (0, 11, scale)];
     const int note = row.offsets[step % row.count] + root

@@ -33,7 +33,8 @@ public:
 
     // The renderer a window paints with: JUCE's software renderer, except
     // that a path crossing the right edge of the part being painted fills
-    // the part's last column whole.
+    // the part's last column whole, and that opaque images are copied row
+    // by row (the same pixels).
     std::unique_ptr<juce::LowLevelGraphicsContext> createGraphicsContext (const juce::Image& imageToRenderOn,
                                                                           juce::Point<int> origin,
                                                                           const juce::RectangleList<int>& initialClip) override;
