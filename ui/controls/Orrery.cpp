@@ -222,13 +222,34 @@ juce::RectangleList<int> Orrery::changedArea (const Look& before, const Look& af
     }
 
     // A planet's old and new places as one box: a whole paint between two
-    // ticks drew it in between.
+    // ticks drew it in between. A trail that only moved on along its ring
+    // changed only at its two ends (its points between them stay where
+    // they were): those and the planet's old and new places.
     for (size_t slot = 0; slot < after.planets.size(); ++slot)
     {
         const auto& was = before.planets[slot];
         const auto& is = after.planets[slot];
         if (was == is)
             continue;
+
+        if (was.shown && is.shown && after.running && trailMovedOn (was, is))
+        {
+            area.add (bodyArea (was).getUnion (bodyArea (is)).getSmallestIntegerContainer());
+            const float radius = geo.ringRadius (is.ring);
+            const float tails[2] { was.angle - trailSpan, is.angle - trailSpan };
+            const float heads[2] { was.angle, is.angle };
+            // Each end from its old to its new place, and two points of the
+            // ring beyond: the joints there turn with the end's segment.
+            const float tailFrom = juce::jmin (tails[0], tails[1]);
+            const float tailTo = trailPoint ((int) std::floor (juce::jmax (tails[0], tails[1]) / trailStep) + 2);
+            const float headFrom = trailPoint ((int) std::ceil (juce::jmin (heads[0], heads[1]) / trailStep) - 2);
+            const float headTo = juce::jmax (heads[0], heads[1]);
+            for (const auto& [from, to] : { std::pair { tailFrom, tailTo }, std::pair { headFrom, headTo } })
+                area.add (trailPath (geo, radius, from, to).getBounds().expanded (0.5f * trailThickness + edgePixels)
+                              .getSmallestIntegerContainer());
+            continue;
+        }
+
         juce::Rectangle<float> box;
         if (was.shown)
             box = planetArea (was, geo, before.running);
@@ -255,21 +276,41 @@ juce::RectangleList<int> Orrery::changedArea (const Look& before, const Look& af
 juce::Rectangle<float> Orrery::planetArea (const PlanetLook& planet, const OrreryGeometry& geo, bool running)
 {
     // Halo, body and label, and the trail behind while running.
-    const float d = planetDiameter (planet.ring);
-    auto box = juce::Rectangle<float> (planet.halo, planet.halo).withCentre (planet.point)
-                   .getUnion (labelArea (planet.point, d));
+    auto box = bodyArea (planet);
     if (running)
-        box = box.getUnion (trailOf (planet, geo).getBounds().expanded (0.5f * trailThickness));
-    return box.expanded (edgePixels);
+        box = box.getUnion (trailOf (planet, geo).getBounds().expanded (0.5f * trailThickness + edgePixels));
+    return box;
+}
+
+juce::Rectangle<float> Orrery::bodyArea (const PlanetLook& planet)
+{
+    return juce::Rectangle<float> (planet.halo, planet.halo).withCentre (planet.point)
+        .getUnion (labelArea (planet.point, planetDiameter (planet.ring)))
+        .expanded (edgePixels);
 }
 
 juce::Path Orrery::trailOf (const PlanetLook& planet, const OrreryGeometry& geo)
 {
-    const auto c = geo.centre();
-    const float r = geo.ringRadius (planet.ring);
+    return trailPath (geo, geo.ringRadius (planet.ring), planet.angle - trailSpan, planet.angle);
+}
+
+juce::Path Orrery::trailPath (const OrreryGeometry& geo, float radius, float from, float to)
+{
     juce::Path trail;
-    trail.addCentredArc (c.x, c.y, r, r, 0.0f, planet.angle - 0.55f, planet.angle, true);
+    trail.startNewSubPath (geo.pointAt (from, radius));
+    for (int k = (int) std::floor (from / trailStep) + 1; trailPoint (k) < to; ++k)
+        if (trailPoint (k) > from)
+            trail.lineTo (geo.pointAt (trailPoint (k), radius));
+    trail.lineTo (geo.pointAt (to, radius));
     return trail;
+}
+
+bool Orrery::trailMovedOn (const PlanetLook& was, const PlanetLook& is) noexcept
+{
+    // The same ring and colour, and a step small enough that the old and new
+    // trails overlap by far (a lap's wrap from 2 pi to 0 is not one).
+    return was.ring == is.ring && std::abs (is.angle - was.angle) < 0.25f
+           && was.haloColour.withAlpha (trailAlpha) == is.haloColour.withAlpha (trailAlpha);
 }
 
 juce::Rectangle<float> Orrery::labelArea (juce::Point<float> point, float d)
@@ -539,7 +580,7 @@ void Orrery::paint (juce::Graphics& g)
         const float d = planetDiameter (planet.ring);
         if (running)
         {
-            g.setColour (planet.haloColour.withAlpha ((juce::uint8) 0x40));
+            g.setColour (planet.haloColour.withAlpha (trailAlpha));
             g.strokePath (trailOf (planet, geo),
                           juce::PathStrokeType (trailThickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }

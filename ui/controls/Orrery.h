@@ -147,6 +147,13 @@ public:
     static float planetDiameter (int ring) noexcept { return 18.0f - 2.0f * (float) ring; }
     static constexpr float sunDiameters[3] { 78.0f, 52.0f, 26.0f };
     static constexpr float trailThickness = 3.0f;
+    static constexpr juce::uint8 trailAlpha = 0x40;
+    // A trail runs over trailSpan radians of its ring behind the planet,
+    // through its ends and the ring's points every trailStep radians from
+    // twelve o'clock: those stay put while the planet moves on.
+    static constexpr float trailSpan = 0.55f;
+    static constexpr float trailStep = juce::MathConstants<float>::twoPi / 180.0f;
+    static float trailPoint (int k) noexcept { return (float) k * trailStep; }
     // Pixels an anti-aliased edge touches beyond a shape's bounds.
     static constexpr float edgePixels = 2.0f;
 
@@ -156,6 +163,11 @@ public:
     // while running.
     static juce::Rectangle<float> planetArea (const PlanetLook& planet, const OrreryGeometry& geo, bool running);
     static juce::Path trailOf (const PlanetLook& planet, const OrreryGeometry& geo);
+    static juce::Path trailPath (const OrreryGeometry& geo, float radius, float from, float to);
+    // Where a planet's halo, body and label may colour pixels.
+    static juce::Rectangle<float> bodyArea (const PlanetLook& planet);
+    // Whether a planet's trail only moved on along its ring between two looks.
+    static bool trailMovedOn (const PlanetLook& was, const PlanetLook& is) noexcept;
     static juce::Rectangle<float> labelArea (juce::Point<float> point, float d);
     // What a tick must repaint to go from one look to the next: the whole
     // orrery when its size, skin, beam count or RUN changed; otherwise each
