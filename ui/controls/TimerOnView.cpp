@@ -29,10 +29,8 @@ bool TimerOnView::isOnView (const juce::Component& c)
 
 bool TimerOnView::isInWindow (const juce::Component& c)
 {
-    for (auto* p = &c; p != nullptr; p = p->getParentComponent())
-        if (! p->isVisible())
-            return false;
-    return c.getTopLevelComponent()->isOnDesktop();
+    const auto* top = c.getTopLevelComponent();
+    return isOnView (c) && top->isVisible() && top->isOnDesktop();
 }
 
 void TimerOnView::watchAncestors()
