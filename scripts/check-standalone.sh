@@ -11,9 +11,12 @@ trap 'rm -rf "$home"' EXIT
 HOME="$home" "$program" &
 pid=$!
 
+# The window tree is read whole before it is searched: a reader that stops
+# at the first match would kill xwininfo mid-write and fail the pipe.
 found=0
 for _ in $(seq 1 50); do
-    if xwininfo -root -tree 2>/dev/null | grep -q '"VEYRA KESTA"'; then found=1; break; fi
+    tree=$(xwininfo -root -tree 2>/dev/null)
+    case "$tree" in *'"VEYRA KESTA"'*) found=1; break ;; esac
     sleep 0.1
 done
 sleep 2

@@ -1,39 +1,46 @@
 #!/usr/bin/env bash
-# Runs a command with a private X server: Xvfb on a free display and the
+# Runs a command with a private X server: Xvfb on a display of its own and the
 # openbox window manager on it (JUCE's windows need a window manager), then
-# stops both.
+# stops both. Several runs may go at once: each gets its own server and stops
+# only what it started.
 #   scripts/with-x.sh command [args...]
 set -uo pipefail
 
-display=""
-for n in $(seq 90 190); do
-    if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-        display=$n
-        break
-    fi
-done
-[ -n "$display" ] || { echo "with-x: no free display" >&2; exit 1; }
+xvfb_pid="" wm_pid=""
+numberfile=$(mktemp)
+stop() {
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "$wm_pid$xvfb_pid" ] && wait $wm_pid $xvfb_pid 2>/dev/null
+    rm -f "$numberfile"
+}
+trap stop EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
-Xvfb ":$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+# The server takes a free display itself (taking its lock file is atomic) and
+# writes the number it took, with a newline, once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X${display}" ] && break
+display=""
+for _ in $(seq 1 400); do
+    IFS= read -r display <"$numberfile" && break
+    display=""
+    kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.05
 done
+[ -n "$display" ] || { echo "with-x: Xvfb did not start" >&2; exit 1; }
 
 DISPLAY=":$display" openbox >/dev/null 2>&1 &
 wm_pid=$!
 # Wait until the window manager has announced itself on the root window:
 # JUCE aborts on a display whose window manager atoms are not there yet.
+# (The answer is read whole before it is looked at: a reader that stops at
+# the first match would kill xprop mid-write and fail the pipe.)
 for _ in $(seq 1 200); do
-    DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    answer=$(DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)
+    case "$answer" in *"window id"*) break ;; esac
     sleep 0.05
 done
 
 DISPLAY=":$display" "$@"
-status=$?
-
-kill "$wm_pid" 2>/dev/null
-kill "$xvfb_pid" 2>/dev/null
-wait "$wm_pid" "$xvfb_pid" 2>/dev/null
-exit $status
