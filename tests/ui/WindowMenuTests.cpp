@@ -249,8 +249,9 @@ TEST_F (WindowMenus, HistoryListsGesturesAndAgreesWithKeysAndShortcuts)
 }
 
 // However long the history and wherever NOW lies in it, HISTORY opens with
-// the NOW row whole in view, and brings it back into view when the history
-// moves while the list is scrolled away.
+// the NOW row whole in view, scrolled from the top only as far as that needs
+// (so the redo rows above NOW show while they fit), and brings NOW back into
+// view when the history moves while the list is scrolled away.
 TEST_F (WindowMenus, HistoryOpensAndStaysWithTheNowRowInView)
 {
     auto& p = *processor;
@@ -274,6 +275,18 @@ TEST_F (WindowMenus, HistoryOpensAndStaysWithTheNowRowInView)
         return ::testing::AssertionSuccess();
     };
 
+    // The list's first row shown: the top while NOW fits below it, else the
+    // row that puts NOW at the bottom of the view.
+    auto scrolledOnlyAsFarAsNeeded = [] (veyra::kesta::ui::HistoryPanel& panel) -> ::testing::AssertionResult
+    {
+        auto& view = *panel.list.getViewport();
+        const int nowBottom = (panel.redoNames.size() + 1) * panel.list.getRowHeight();
+        const int expected = juce::jmax (0, nowBottom - view.getViewHeight());
+        if (view.getViewPositionY() == expected)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "scrolled to " << view.getViewPositionY() << ", expected " << expected;
+    };
+
     auto addStep = [&p]
     {
         auto values = p.currentParameterValues();
@@ -288,25 +301,55 @@ TEST_F (WindowMenus, HistoryOpensAndStaysWithTheNowRowInView)
         for (int i = 0; i < count; ++i)
             addStep();
     };
+    // As a user makes them: clicks on PAD's HOLD.
+    auto clickHold = [&] (int count)
+    {
+        flushedUndo (p).clearUndoHistory();
+        for (int i = 0; i < count; ++i)
+        {
+            click (e.padPage.holdPill);
+            settle();
+        }
+        ASSERT_EQ (flushedUndo (p).getUndoDescriptions().size(), count);
+    };
 
     struct Case
     {
         int steps, undone;
+        bool byHold = false;
+        int clickedRow = -1; // a row clicked in the panel before it is opened again
     };
-    for (const auto& c : { Case { 16, 3 }, Case { 16, 0 }, Case { 40, 20 }, Case { 40, 40 } })
+    for (const auto& c : { Case { 16, 3, true }, Case { 16, 0, false, 9 }, Case { 16, 0 }, Case { 40, 20 }, Case { 40, 40 },
+                           Case { 40, 0, false, 12 } })
     {
-        SCOPED_TRACE (juce::String (c.steps) + " steps, " + juce::String (c.undone) + " undone");
-        makeSteps (c.steps);
+        SCOPED_TRACE (juce::String (c.steps) + " steps, " + juce::String (c.undone) + " undone, row "
+                      + juce::String (c.clickedRow) + " clicked");
+        if (c.byHold)
+            clickHold (c.steps);
+        else
+            makeSteps (c.steps);
         for (int i = 0; i < c.undone; ++i)
             key (ctrlZ);
+        const int redo = c.undone + juce::jmax (0, c.clickedRow);
 
         for (int opening = 0; opening < 2; ++opening)
         {
             click (e.historyKey);
             settle();
             ASSERT_NE (e.historyPanel, nullptr);
-            EXPECT_EQ (e.historyPanel->redoNames.size(), c.undone);
+            if (opening == 0 && c.clickedRow >= 0)
+            {
+                click (e.historyPanel->list, { 100.0f, (float) c.clickedRow * 24.0f + 12.0f });
+                settle();
+                click (e.historyKey);
+                settle();
+                click (e.historyKey);
+                settle();
+                ASSERT_NE (e.historyPanel, nullptr);
+            }
+            EXPECT_EQ (e.historyPanel->redoNames.size(), redo);
             EXPECT_TRUE (nowInView (*e.historyPanel)) << "opening " << opening;
+            EXPECT_TRUE (scrolledOnlyAsFarAsNeeded (*e.historyPanel)) << "opening " << opening;
             click (e.historyKey);
             settle();
         }

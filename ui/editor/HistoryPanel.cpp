@@ -50,7 +50,10 @@ void HistoryPanel::refresh()
     undoNames = std::move (undo);
     redoNames = std::move (redo);
     list.updateContent();
-    list.scrollToEnsureRowIsOnscreen (redoNames.size());
+    // A list without a height yet (the constructor's refresh) would scroll
+    // as if no row fitted; it is brought into view once it has its size.
+    if (list.getHeight() > 0)
+        list.scrollToEnsureRowIsOnscreen (redoNames.size());
     list.repaint();
 }
 
@@ -188,8 +191,8 @@ void HistoryPanel::resized()
     list.setBounds (12, 40, juce::jmax (0, w - 24), juce::jmax (0, h - 84));
     closeKey.setBounds (w - 92, h - 36, 76, 24);
 
-    // The constructor's refresh scrolled a list that had no size yet; only
-    // now can the NOW row be brought whole into view.
+    // From the top, the list scrolls only as far as the NOW row needs: the
+    // redo rows above it stay in view while they fit.
     list.scrollToEnsureRowIsOnscreen (redoNames.size());
 }
 } // namespace veyra::kesta::ui
