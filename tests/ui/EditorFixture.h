@@ -223,7 +223,9 @@ struct WindowTest : public EditorTest
         return e;
     }
 
-    juce::ComponentPeer& peer() { return *editor->getPeer(); }
+    // The window the events go to: the editor's own, or one that holds it.
+    juce::Component* window = nullptr;
+    juce::ComponentPeer& peer() { return *(window != nullptr ? window : editor.get())->getPeer(); }
 
     juce::Point<float> inPeer (juce::Component& c, juce::Point<float> local)
     {

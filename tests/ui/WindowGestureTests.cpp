@@ -464,3 +464,79 @@ TEST_F (WindowGestures, EscapeCancelsAPendingLearnWhicheverPanelHasTheFocus)
         EXPECT_EQ (c.panel(), nullptr);
     }
 }
+
+// A click leaves no button with the keyboard focus, so RETURN after it clicks
+// nothing a second time; the editor's own keys go on working.
+TEST_F (WindowGestures, ClicksLeaveNoButtonWithTheKeyboardFocus)
+{
+    auto& p = *processor;
+    auto& e = openWindow();
+    settle();
+
+    // The first button of a kind under a page, with the given text.
+    auto findButton = [] (juce::Component& root, const juce::String& text, auto* kind)
+    {
+        using Kind = std::remove_pointer_t<decltype (kind)>;
+        std::function<juce::Button* (juce::Component&)> search = [&] (juce::Component& c) -> juce::Button*
+        {
+            if (auto* b = dynamic_cast<Kind*> (&c); b != nullptr && b->getButtonText() == text)
+                return b;
+            for (auto* child : c.getChildren())
+                if (auto* found = search (*child))
+                    return found;
+            return nullptr;
+        };
+        return search (root);
+    };
+
+    struct Case
+    {
+        const char* what;
+        int page;
+        juce::Button* button;
+    };
+    const Case cases[] = {
+        { "HOLD on PAD", 0, &e.padPage.holdPill },
+        { "the FX 1 target pill on SYNTH", 1, findButton (e.synthPage, "FX 1", (TargetPill*) nullptr) },
+        { "the UNDO key", 0, &e.undoKey },
+        { "the PAD tab", 0, &e.tabs[0] },
+        { "RUN on ORBIT", 4, findButton (e.orbitPage, "RUN", (Pill*) nullptr) },
+    };
+
+    const juce::KeyPress enter (juce::KeyPress::returnKey);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_NE (c.button, nullptr);
+        click (e.tabs[(size_t) c.page]);
+        settle();
+        setRecorded ({ { ParamIndex::filterReso, 0.3f } });
+        setRecorded ({ { ParamIndex::filterReso, 0.6f } });
+
+        click (*c.button);
+        settle();
+        EXPECT_FALSE (c.button->hasKeyboardFocus (true));
+        const auto values = p.currentParameterValues();
+        auto steps = [&p]
+        {
+            flushedUndo (p);
+            return (p.undoManager.getUndoDescriptions().joinIntoString (" | ") + " || "
+                    + p.undoManager.getRedoDescriptions().joinIntoString (" | ")).toStdString();
+        };
+        const auto undo = flushedUndo (p).getUndoDescriptions();
+        const auto before = steps();
+
+        key (enter);
+        settle();
+        EXPECT_EQ (movedParameters (values, p.currentParameterValues()), std::vector<int> {});
+        EXPECT_EQ (steps(), before);
+
+        EXPECT_TRUE (key (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)));
+        settle();
+        EXPECT_EQ (flushedUndo (p).getUndoDescriptions().size(), undo.size() - 1);
+    }
+
+    ASSERT_EQ (e.currentPage, 4);
+    EXPECT_TRUE (key (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (e.currentPage, 0);
+}

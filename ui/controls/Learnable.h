@@ -38,4 +38,17 @@ public:
             Base::setState (Base::isMouseOver (true) ? juce::Button::buttonOver : juce::Button::buttonNormal);
     }
 };
+
+// The buttons under root leave the keyboard focus to the nearest parent that
+// wants it (the editor, a dock): a click must not leave a button ready to be
+// clicked again by RETURN or SPACE, behind the user's back.
+inline void leaveKeyboardFocusToOwners (juce::Component& root)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (dynamic_cast<juce::Button*> (child) != nullptr)
+            child->setWantsKeyboardFocus (false);
+        leaveKeyboardFocusToOwners (*child);
+    }
+}
 } // namespace veyra::kesta::ui

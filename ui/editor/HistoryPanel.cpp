@@ -2,6 +2,7 @@
 
 #include "processor/Material.h"
 #include "processor/PluginProcessor.h"
+#include "ui/controls/Learnable.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/look/Skins.h"
 
@@ -26,6 +27,7 @@ HistoryPanel::HistoryPanel (juce::UndoManager& manager, std::recursive_mutex& lo
             onClose();
     };
     addAndMakeVisible (closeKey);
+    leaveKeyboardFocusToOwners (*this);
 
     refresh();
     startTimer (200);

@@ -140,6 +140,8 @@ VeyraKestaEditor::VeyraKestaEditor (VeyraKestaProcessor& p)
 
     addMouseListener (this, true);
     setWantsKeyboardFocus (true);
+    // Keys go to the editor (or an open dock), whatever was clicked last.
+    veyra::kesta::ui::leaveKeyboardFocusToOwners (content);
 
     setSize (contentWidth, contentHeight);
     const float scale = juce::jlimit (minScale, maxScale, (float) settingsFile->getDoubleValue ("scale", 1.0));

@@ -1,5 +1,6 @@
 #include "ui/editor/TickAndActDock.h"
 
+#include "ui/controls/Learnable.h"
 #include "ui/look/Skins.h"
 
 namespace veyra::kesta::ui
@@ -111,8 +112,7 @@ RandomDock::RandomDock (std::vector<Chip> chipList, std::vector<Quick> quickList
 
     // The keys leave the keyboard focus with the dock, so RETURN rolls and
     // ESC closes after any click in it, instead of clicking the last key.
-    for (auto* child : getChildren())
-        child->setWantsKeyboardFocus (false);
+    leaveKeyboardFocusToOwners (*this);
 
     setBackState (false, false);
     setTicked (ticked);

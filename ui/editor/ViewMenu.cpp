@@ -59,4 +59,9 @@ void VeyraKestaEditor::setSkin (int skin)
     // Repaints every component; those that keep skin colours in their own
     // colour ids (the keyboard, the ORBIT help) take the new ones.
     sendLookAndFeelChange();
+
+    // The window around the editor (the standalone's title bar and Options
+    // button) draws with this look too.
+    if (auto* window = getTopLevelComponent(); window != this)
+        window->repaint();
 }
