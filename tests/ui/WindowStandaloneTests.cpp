@@ -16,6 +16,7 @@ struct WindowStandalone : public WindowTest
     VeyraKestaEditor& openStandalone()
     {
         standalone.reset();
+        parkPointer();
         standalone = std::make_unique<juce::StandaloneFilterWindow> (
             "VEYRA KESTA", juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
             nullptr, false);
