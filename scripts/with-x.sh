@@ -18,18 +18,27 @@ trap stop EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# The server takes a free display itself (taking its lock file is atomic) and
-# writes the number it took, with a newline, once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
-xvfb_pid=$!
+# Displays from :90 up, never :0 (a desktop's, and where a program without
+# DISPLAY looks). Taking a display's lock file is atomic: when two runs try
+# the same number, one server gets it and the other ends at once and the run
+# tries the next. A server that got its display writes the number, with a
+# newline, once it accepts connections.
 display=""
-for _ in $(seq 1 400); do
-    IFS= read -r display <"$numberfile" && break
-    display=""
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
+for n in $(seq 90 190); do
+    : >"$numberfile"
+    Xvfb ":$n" -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 400); do
+        IFS= read -r display <"$numberfile" && break
+        display=""
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -n "$display" ] && break
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
 done
-[ -n "$display" ] || { echo "with-x: Xvfb did not start" >&2; exit 1; }
+[ -n "$display" ] || { echo "with-x: no display for Xvfb" >&2; exit 1; }
 
 DISPLAY=":$display" openbox >/dev/null 2>&1 &
 wm_pid=$!
@@ -37,10 +46,12 @@ wm_pid=$!
 # JUCE aborts on a display whose window manager atoms are not there yet.
 # (The answer is read whole before it is looked at: a reader that stops at
 # the first match would kill xprop mid-write and fail the pipe.)
-for _ in $(seq 1 200); do
+managed=""
+for _ in $(seq 1 400); do
     answer=$(DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)
-    case "$answer" in *"window id"*) break ;; esac
+    case "$answer" in *"window id"*) managed=1; break ;; esac
     sleep 0.05
 done
+[ -n "$managed" ] || { echo "with-x: openbox did not start on :$display" >&2; exit 1; }
 
 DISPLAY=":$display" "$@"
