@@ -19,7 +19,9 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/veyra_te
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/veyra_host_tests_artefacts/RelWithDebInfo/veyra_host_tests \
     --gtest_filter='Vst3Host.ARestoredStateWinsOverTheProgramPickedBeforeIt:Vst3Host.EveryParameterReadsBackExactlyAfterARestore'
 # The editor's timer reads what a state restored on a host thread writes;
-# gestures open and name undo steps while a host thread restores states.
+# gestures, undo and redo, HISTORY, RANDOM and RESET work on the undo history
+# while a host thread restores states, changes programs and parameters, and
+# saves.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/veyra_ui_tests \
     --gtest_filter='EditorTimer.*:GesturesDuringRestores.*'
 # The editor in a VST3 host for a minute: notes, program changes and restores
