@@ -2,13 +2,16 @@
 # Runs a command with a private X server: Xvfb on a display of its own and the
 # openbox window manager on it (JUCE's windows need a window manager), then
 # stops both. Several runs may go at once: each gets its own server and stops
-# only what it started.
+# only what it started. The command finds the window manager's process id in
+# WITH_X_WM_PID (a test may hold it back to play a machine under load).
 #   scripts/with-x.sh command [args...]
 set -uo pipefail
 
 xvfb_pid="" wm_pid=""
 numberfile=$(mktemp)
 stop() {
+    # A window manager held back (SIGSTOP) would not end on SIGTERM.
+    [ -n "$wm_pid" ] && kill -CONT "$wm_pid" 2>/dev/null
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     [ -n "$wm_pid$xvfb_pid" ] && wait $wm_pid $xvfb_pid 2>/dev/null
@@ -54,4 +57,4 @@ for _ in $(seq 1 400); do
 done
 [ -n "$managed" ] || { echo "with-x: openbox did not start on :$display" >&2; exit 1; }
 
-DISPLAY=":$display" "$@"
+WITH_X_WM_PID="$wm_pid" DISPLAY=":$display" "$@"

@@ -1,23 +1,32 @@
 // The built VST3 bundle's editor in a real window of JUCE's VST3 hosting,
 // opened and closed while the host renders audio, and a soak of the whole
-// editor driven by the X server's pointer. Needs an X server.
+// editor driven by the X server's pointer. Needs an X server. The OpeningSize
+// suite opens many editors and standalone programs at once on an X server of
+// its own (scripts/with-x.sh) and reads their sizes from the server.
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <gtest/gtest.h>
 
 #include "ScreenPointer.h"
+#include "XWindows.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <iostream>
 #include <mutex>
 #include <random>
 #include <set>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace
 {
@@ -418,4 +427,201 @@ TEST (Vst3HostEditor, SoakOfTheWholeEditorWhileTheHostPlaysRestoresAndChangesPro
             assertions.add (line);
     EXPECT_TRUE (assertions.isEmpty()) << assertions.joinIntoString ("\n");
     EXPECT_FALSE (output.contains ("ThreadSanitizer"));
+}
+
+namespace
+{
+constexpr double storedScales[] = { 1.0, 1.75 };
+constexpr int windowsAtOnce = 5, roundsPerScale = 3;
+
+// The editor settings file in a home folder, with the stored scale.
+void storeScale (const juce::File& home, double scale)
+{
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    juce::PropertiesFile settings (home.getChildFile (".config/Tessary Labs/VEYRA KESTA.settings"), options);
+    settings.setValue ("scale", scale);
+    settings.save();
+}
+
+juce::String sizeText (int width, int height)
+{
+    return juce::String (width) + " x " + juce::String (height);
+}
+
+// Runs the message loop until every window is on the screen (or 20 s have
+// passed), then a while longer: the window manager, let go, catches up with
+// every size asked, and the editors settle.
+template <typename Shown>
+void pumpUntilShownAndSettled (Shown&& allShown)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    while (! allShown() && juce::Time::getMillisecondCounter() - start < 20000)
+        pump (50);
+    pump (2000);
+}
+} // namespace
+
+// Every editor opens at the stored size, also when a project opens several at
+// once on a machine under load. Each editor sits in a host's window (a JUCE
+// window with its title bar, resizable, the editor its content, as JUCE-based
+// hosts show one) whose first sizes reach the window manager as
+// requests; the window manager is held back while they open, so that the
+// host reads old sizes back and hands them to the plug-in. The sizes are
+// read from the X server once it has caught up.
+TEST (OpeningSize, Vst3EditorsInHostWindowsOpenAtTheStoredSize)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X server (run it through scripts/with-x.sh)";
+    if (! xwindows::StarvedWindowManager::isAvailable())
+        std::cout << "No WITH_X_WM_PID: the window manager is not held back" << std::endl;
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
+    for (int i = 0; i < windowsAtOnce; ++i)
+    {
+        juce::String error;
+        instances.push_back (loadBundle (error));
+        ASSERT_NE (instances.back(), nullptr) << error;
+    }
+
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    int opened = 0;
+    juce::StringArray wrong;
+    for (const double scale : storedScales)
+    {
+        storeScale (home, scale);
+        const int width = juce::roundToInt (1000.0 * scale), height = juce::roundToInt (640.0 * scale);
+
+        for (int round = 0; round < roundsPerScale; ++round)
+        {
+            std::vector<std::unique_ptr<juce::DocumentWindow>> windows;
+            {
+                xwindows::StarvedWindowManager starved;
+                for (int i = 0; i < windowsAtOnce; ++i)
+                {
+                    auto* editor = instances[(size_t) i]->createEditorIfNeeded();
+                    ASSERT_NE (editor, nullptr);
+                    auto& window = *windows.emplace_back (std::make_unique<juce::DocumentWindow> (
+                        "host window", juce::Colours::black, juce::DocumentWindow::closeButton));
+                    window.setContentOwned (editor, true);
+                    window.setResizable (true, false);
+                    window.setTopLeftPosition (20 + 30 * i, 20 + 20 * i);
+                    window.setVisible (true);
+                }
+                pump (1500);
+            }
+            pumpUntilShownAndSettled ([&]
+            {
+                return std::all_of (windows.begin(), windows.end(), [] (auto& w)
+                                    { return xwindows::isViewable ((unsigned long) (juce::pointer_sized_uint) w->getPeer()->getNativeHandle()); });
+            });
+
+            for (auto& window : windows)
+            {
+                ++opened;
+                const auto* editor = window->getContentComponent();
+                const auto border = window->getContentComponentBorder();
+                const auto onServer = xwindows::serverSize ((unsigned long) (juce::pointer_sized_uint) window->getPeer()->getNativeHandle());
+                const int shownWidth = onServer.width - border.getLeftAndRight(), shownHeight = onServer.height - border.getTopAndBottom();
+                if (shownWidth != width || shownHeight != height || editor->getWidth() != width || editor->getHeight() != height)
+                    wrong.add ("stored " + sizeText (width, height) + ": window shows " + sizeText (shownWidth, shownHeight)
+                               + ", editor " + sizeText (editor->getWidth(), editor->getHeight()));
+            }
+            windows.clear();
+            pump (50);
+        }
+    }
+
+    std::cout << "VST3 editors opened at another size: " << wrong.size() << " of " << opened << std::endl;
+    EXPECT_TRUE (wrong.isEmpty()) << wrong.joinIntoString ("\n");
+    for (auto& instance : instances)
+        instance->releaseResources();
+}
+
+// The same for the standalone program: five started at once, each with its
+// own home folder and the stored scale, while the window manager is held
+// back. Its window is the editor in JUCE's standalone window: 4 pixels of
+// border around it and a title bar of 26.
+TEST (OpeningSize, StandaloneWindowsOpenAtTheStoredSize)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X server (run it through scripts/with-x.sh)";
+    if (! xwindows::StarvedWindowManager::isAvailable())
+        std::cout << "No WITH_X_WM_PID: the window manager is not held back" << std::endl;
+
+    const std::string program = VEYRA_STANDALONE_BINARY;
+    const auto homes = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("standalone-homes");
+    int opened = 0;
+    juce::StringArray wrong;
+    for (const double scale : storedScales)
+    {
+        const int width = juce::roundToInt (1000.0 * scale) + 8, height = juce::roundToInt (640.0 * scale) + 34;
+
+        for (int round = 0; round < roundsPerScale; ++round)
+        {
+            std::vector<pid_t> programs;
+            std::vector<unsigned long> programWindows ((size_t) windowsAtOnce, 0);
+            {
+                xwindows::StarvedWindowManager starved;
+                for (int i = 0; i < windowsAtOnce; ++i)
+                {
+                    const auto home = homes.getChildFile (juce::String (i));
+                    home.deleteRecursively();
+                    storeScale (home, scale);
+
+                    std::vector<std::string> environment { "HOME=" + home.getFullPathName().toStdString() };
+                    for (char** e = environ; *e != nullptr; ++e)
+                        if (std::strncmp (*e, "HOME=", 5) != 0)
+                            environment.emplace_back (*e);
+                    std::vector<char*> envp, argv { const_cast<char*> (program.c_str()), nullptr };
+                    for (auto& entry : environment)
+                        envp.push_back (entry.data());
+                    envp.push_back (nullptr);
+
+                    pid_t pid = 0;
+                    ASSERT_EQ (::posix_spawn (&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0) << program;
+                    programs.push_back (pid);
+                }
+                std::this_thread::sleep_for (std::chrono::milliseconds (3000));
+            }
+
+            // Each program's window, once it is on the screen.
+            const auto start = juce::Time::getMillisecondCounter();
+            auto allShown = [&]
+            {
+                for (size_t i = 0; i < programs.size(); ++i)
+                {
+                    if (programWindows[i] == 0)
+                        if (const auto found = xwindows::windowsOfProcess (programs[i], "VEYRA KESTA"); ! found.empty())
+                            programWindows[i] = found.front();
+                    if (programWindows[i] == 0 || ! xwindows::isViewable (programWindows[i]))
+                        return false;
+                }
+                return true;
+            };
+            while (! allShown() && juce::Time::getMillisecondCounter() - start < 20000)
+                std::this_thread::sleep_for (std::chrono::milliseconds (50));
+            std::this_thread::sleep_for (std::chrono::milliseconds (2000));
+
+            for (size_t i = 0; i < programs.size(); ++i)
+            {
+                ++opened;
+                const auto onServer = programWindows[i] != 0 ? xwindows::serverSize (programWindows[i]) : xwindows::Size {};
+                if (onServer.width != width || onServer.height != height)
+                    wrong.add ("stored " + sizeText (width, height) + ": window " + sizeText (onServer.width, onServer.height));
+            }
+            for (const auto pid : programs)
+                ::kill (pid, SIGTERM);
+            for (const auto pid : programs)
+            {
+                int status = 0;
+                ::waitpid (pid, &status, 0);
+            }
+        }
+    }
+    homes.deleteRecursively();
+
+    std::cout << "Standalone windows opened at another size: " << wrong.size() << " of " << opened << std::endl;
+    EXPECT_TRUE (wrong.isEmpty()) << wrong.joinIntoString ("\n");
 }

@@ -58,17 +58,31 @@ TEST_F (EditorWindow, StoredSkinAndScaleDecideTheOpening)
     }
 }
 
-TEST_F (EditorWindow, ResizeLimitsKeepTheAspectRatio)
+// Until its window has shown it, the editor holds the size it opened at: the
+// limits are that size alone, so a host's check and JUCE's standalone window
+// get it back for any size they try. In no window there is nothing to put
+// back: a size set from outside stays, and so does the hold.
+TEST_F (EditorWindow, UntilShownTheEditorHoldsItsOpeningSize)
 {
+    storeSettings ("scale", 1.15);
     auto& e = openEditor();
     auto* rules = e.getConstrainer();
     ASSERT_NE (rules, nullptr);
-    EXPECT_EQ (rules->getMinimumWidth(), 700);
-    EXPECT_EQ (rules->getMinimumHeight(), 448);
-    EXPECT_EQ (rules->getMaximumWidth(), 1750);
-    EXPECT_EQ (rules->getMaximumHeight(), 1120);
+    EXPECT_EQ (juce::Rectangle<int> (rules->getMinimumWidth(), rules->getMinimumHeight(), rules->getMaximumWidth(),
+                                     rules->getMaximumHeight()),
+               juce::Rectangle<int> (1150, 736, 1150, 736));
     EXPECT_DOUBLE_EQ (rules->getFixedAspectRatio(), 1000.0 / 640.0);
     EXPECT_TRUE (e.isResizable());
+
+    e.setBoundsConstrained ({ 0, 0, 994, 634 });
+    EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, 1150, 736));
+
+    e.setSize (850, 544);
+    for (int tick = 0; tick < 30; ++tick)
+        e.timerCallback();
+    EXPECT_EQ (e.getWidth(), 850);
+    EXPECT_TRUE (e.holdsOpeningSize);
+    EXPECT_EQ (rules->getMinimumWidth(), 1150);
 }
 
 TEST_F (EditorWindow, HeaderLayoutIsFixedInContentUnitsAtEverySize)
@@ -203,6 +217,11 @@ TEST_F (EditorWindow, ViewMenuChoicesResizeSwitchSkinsAndAreStoredAtOnce)
     EXPECT_EQ (e.getWidth(), 700);
     EXPECT_EQ (e.getHeight(), 448);
     EXPECT_EQ (openSettings().getDoubleValue ("scale"), (double) 0.7f);
+    // A chosen size ends the hold of the opening size.
+    e.timerCallback();
+    EXPECT_EQ (e.getWidth(), 700);
+    EXPECT_EQ (e.getConstrainer()->getMinimumWidth(), 700);
+    EXPECT_EQ (e.getConstrainer()->getMaximumHeight(), 1120);
 
     e.viewMenuResult (2);
     EXPECT_EQ (veyra::kesta::currentSkin, 0);

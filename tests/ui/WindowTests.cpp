@@ -89,3 +89,57 @@ TEST_F (WindowEditor, TooltipShowsInsideTheEditorAfterHovering)
         }
     }
 }
+
+// The editor in a container on the screen, as JUCE's standalone window holds
+// it. While the hold lasts, an old size read back into the container, or a
+// size set on the editor from outside, is put back at the next ticks; once
+// the window has shown it at its opening size for about a second, the editor
+// resizes again between 70 and 175 % along its ratio.
+TEST_F (WindowEditor, HoldsItsOpeningSizeInAContainerUntilShownThere)
+{
+    auto& e = openEditor();
+    juce::Component container;
+    container.setOpaque (true);
+    container.setBounds (40, 40, 1000, 640);
+    container.addAndMakeVisible (e);
+    container.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    container.setVisible (true);
+    pump (200);
+    ASSERT_TRUE (e.holdsOpeningSize);
+
+    container.setSize (120, 94);
+    pump (250);
+    EXPECT_EQ (container.getBounds().withZeroOrigin(), juce::Rectangle<int> (1000, 640));
+    e.setSize (700, 448);
+    pump (250);
+    EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, 1000, 640));
+
+    for (int i = 0; i < 100 && e.holdsOpeningSize; ++i)
+        pump (50);
+    ASSERT_FALSE (e.holdsOpeningSize);
+    auto* rules = e.getConstrainer();
+    EXPECT_EQ (juce::Rectangle<int> (rules->getMinimumWidth(), rules->getMinimumHeight(), rules->getMaximumWidth(),
+                                     rules->getMaximumHeight()),
+               juce::Rectangle<int> (700, 448, 1750, 1120));
+    e.setBoundsConstrained ({ 0, 0, 1200, 700 });
+    EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, 1200, 768));
+    pump (300);
+    EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, 1200, 768));
+    container.removeChildComponent (&e);
+}
+
+// An editor that is a window of its own keeps its full limits while it holds
+// its opening size: JUCE counts the system's frame into the limits it gives
+// the window manager, and the opening size alone would squeeze the window.
+TEST_F (WindowEditor, AsAWindowOfItsOwnItKeepsItsSizeWithItsFullLimits)
+{
+    auto& e = openWindow();
+    auto* rules = e.getConstrainer();
+    EXPECT_EQ (juce::Rectangle<int> (rules->getMinimumWidth(), rules->getMinimumHeight(), rules->getMaximumWidth(),
+                                     rules->getMaximumHeight()),
+               juce::Rectangle<int> (700, 448, 1750, 1120));
+    for (int i = 0; i < 100 && e.holdsOpeningSize; ++i)
+        pump (50);
+    EXPECT_FALSE (e.holdsOpeningSize);
+    EXPECT_EQ (e.getLocalBounds(), juce::Rectangle<int> (1000, 640));
+}

@@ -4,6 +4,9 @@
 
 void VeyraKestaEditor::timerCallback()
 {
+    if (holdsOpeningSize)
+        keepOpeningSize();
+
     auto& map = *processorRef.midiMap;
 
     const int voices = processorRef.engine.activeVoiceCount.load();

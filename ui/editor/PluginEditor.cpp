@@ -1,6 +1,7 @@
 #include "ui/editor/PluginEditor.h"
 
 #include "processor/PluginProcessor.h"
+#include "ui/editor/WindowShown.h"
 #include "ui/look/Skins.h"
 
 namespace
@@ -134,7 +135,7 @@ VeyraKestaEditor::VeyraKestaEditor (VeyraKestaProcessor& p)
     sendLookAndFeelChange();
 
     setResizable (true, true);
-    setResizeLimits (700, 448, 1750, 1120);
+    setResizeLimits (smallestWidth, smallestHeight, largestWidth, largestHeight);
     if (auto* sizeRules = getConstrainer())
         sizeRules->setFixedAspectRatio ((double) contentWidth / (double) contentHeight);
 
@@ -146,8 +147,76 @@ VeyraKestaEditor::VeyraKestaEditor (VeyraKestaProcessor& p)
     setSize (contentWidth, contentHeight);
     const float scale = juce::jlimit (minScale, maxScale, (float) settingsFile->getDoubleValue ("scale", 1.0));
     setSize ((int) std::lround (1000.0f * scale), (int) std::lround (640.0f * scale));
+    holdOpeningSize();
 
     startTimer (83);
+}
+
+// On Linux a window's first sizes go to the window manager as requests, and
+// each configure event that comes back has JUCE read the window's size from
+// the X server again: a read while the window manager is still behind gives
+// the window a size it had asked for before, and JUCE's first paint of a
+// window asks again for whatever size the window has then. The window fits
+// the editor into such an old size (JUCE's standalone window through the
+// editor's constrainer, a VST3 host through checkSizeConstraint, which reads
+// the limits and the ratio); the fixed ratio would make a new size of it
+// that the window then asks for, and keeps. So until the window has shown
+// the editor at its opening size for a while, the limits are that size
+// alone, and a window that was left around an old size is made to fit the
+// editor again.
+void VeyraKestaEditor::holdOpeningSize()
+{
+    openingSize = { getWidth(), getHeight() };
+    ticksShownAtOpeningSize = 0;
+    holdsOpeningSize = true;
+    if (auto* sizeRules = getConstrainer())
+        sizeRules->setSizeLimits (getWidth(), getHeight(), getWidth(), getHeight());
+}
+
+void VeyraKestaEditor::releaseOpeningSize()
+{
+    holdsOpeningSize = false;
+    useFullSizeLimits();
+}
+
+void VeyraKestaEditor::useFullSizeLimits()
+{
+    if (auto* sizeRules = getConstrainer())
+        sizeRules->setSizeLimits (smallestWidth, smallestHeight, largestWidth, largestHeight);
+}
+
+// An editor that is a window of its own (a host may put it on the desktop
+// with the system's frame): JUCE hands the window manager its limits with the
+// frame counted in, so the opening size alone would squeeze it. Its size
+// reaches it straight from its window, not through the ratio, so the timer's
+// putting back is hold enough.
+void VeyraKestaEditor::parentHierarchyChanged()
+{
+    if (holdsOpeningSize && isOnDesktop())
+        useFullSizeLimits();
+}
+
+void VeyraKestaEditor::keepOpeningSize()
+{
+    auto* peer = getPeer();
+    if (peer == nullptr) // in no window: none to read an old size back
+        return;
+
+    auto* parent = getParentComponent();
+    const bool parentHoldsEditor = parent == nullptr || (parent->getWidth() == getRight() && parent->getHeight() == getBottom());
+
+    if (getWidth() != openingSize.x || getHeight() != openingSize.y)
+        setSize (openingSize.x, openingSize.y); // set from outside (a host's onSize): the host is asked to follow
+    else if (! parentHoldsEditor)
+        parent->setSize (getRight(), getBottom()); // JUCE's standalone window fits itself to its content
+    else if (isShowing() && veyra::kesta::isWindowShown (*peer))
+    {
+        if (++ticksShownAtOpeningSize >= ticksToSettle)
+            releaseOpeningSize();
+        return;
+    }
+
+    ticksShownAtOpeningSize = 0;
 }
 
 VeyraKestaEditor::~VeyraKestaEditor()

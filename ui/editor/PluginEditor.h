@@ -67,6 +67,7 @@ public:
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
+    void parentHierarchyChanged() override;
 
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void fileDragEnter (const juce::StringArray& files, int x, int y) override;
@@ -196,6 +197,21 @@ public:
 
     static constexpr float minScale = 0.7f;
     static constexpr float maxScale = 1.75f;
+    static constexpr int smallestWidth = 700, smallestHeight = 448, largestWidth = 1750, largestHeight = 1120;
+
+    // Until its window has shown it at the size it opened at for about a
+    // second, the editor holds that size: its size limits are that size
+    // alone, and the timer puts back a size set from outside and a container
+    // left at another size (PluginEditor.cpp). A size chosen in the view menu
+    // ends the hold.
+    bool holdsOpeningSize = false;
+    juce::Point<int> openingSize;
+    int ticksShownAtOpeningSize = 0;
+    static constexpr int ticksToSettle = 12;
+    void holdOpeningSize();
+    void keepOpeningSize();
+    void releaseOpeningSize();
+    void useFullSizeLimits();
 
     // The editor settings file: ~/.config/Tessary Labs/VEYRA KESTA.settings.
     static juce::File settingsFileLocation();

@@ -32,6 +32,7 @@ void VeyraKestaEditor::viewMenuResult (int result)
     if (choice.scale)
     {
         const float s = *choice.scale;
+        releaseOpeningSize();
         setBounds (getX(), getY(), (int) std::lround (1000.0f * s), (int) std::lround (640.0f * s));
 
         if (settingsFile != nullptr)
