@@ -22,10 +22,11 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # Displays from :90 up, never :0 (a desktop's, and where a program without
-# DISPLAY looks). Taking a display's lock file is atomic: when two runs try
-# the same number, one server gets it and the other ends at once and the run
-# tries the next. A server that got its display writes the number, with a
-# newline, once it accepts connections.
+# DISPLAY looks). A server takes its display by binding the display's socket,
+# which only one can do: when two runs try the same number, the other server
+# ends at once, leaving the first one's socket alone, and its run tries the
+# next. A server that got its display writes the number, with a newline, once
+# it accepts connections.
 display=""
 for n in $(seq 90 190); do
     : >"$numberfile"
