@@ -187,7 +187,7 @@ TEST_F (WindowSkinSwitch, ClosingTheViewMenuLeavesTheScreenAsItWas)
     for (int attempt = 0; attempt < 3 && menuArea.isEmpty(); ++attempt)
     {
         click (e.skinKey);
-        for (int i = 0; i < 50 && shownMenu() == nullptr; ++i)
+        for (int i = 0; i < 150 && shownMenu() == nullptr; ++i)
             pump (20);
         if (auto* menu = shownMenu())
         {
@@ -200,9 +200,20 @@ TEST_F (WindowSkinSwitch, ClosingTheViewMenuLeavesTheScreenAsItWas)
     }
     ASSERT_FALSE (menuArea.isEmpty());
     ASSERT_TRUE (menuArea.intersects (e.padPage.getBounds()));
-    for (int i = 0; i < 50 && shownMenu() != nullptr; ++i)
+    for (int i = 0; i < 150 && shownMenu() != nullptr; ++i)
         pump (20);
     restThePointer (e);
 
-    EXPECT_EQ (columnsThatDiffer (before, screenPixels (peer())), 0);
+    // The menu's window is taken off the screen, and the editor paints the
+    // place it covered again once the X server says it is uncovered: on a
+    // busy machine that may take a while, so the screen is read again until
+    // then, for at most two seconds.
+    int differing = -1;
+    for (int i = 0; i < 20 && differing != 0; ++i)
+    {
+        if (i > 0)
+            pump (100);
+        differing = columnsThatDiffer (before, screenPixels (peer()));
+    }
+    EXPECT_EQ (differing, 0);
 }

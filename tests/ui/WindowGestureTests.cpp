@@ -107,6 +107,20 @@ struct WindowGestures : public WindowTest
         eventTime += 2000;
     }
 
+    // The name of the step to undo. A click's step is named a moment after
+    // the click, on a timer that a busy machine may run late: the name is read
+    // again until it is the one expected, for at most two seconds.
+    juce::String namedLabel (const juce::String& expected)
+    {
+        auto label = transactionLabel (processor->undoManager.getUndoDescription());
+        for (int i = 0; i < 40 && label != expected; ++i)
+        {
+            pump (50);
+            label = transactionLabel (processor->undoManager.getUndoDescription());
+        }
+        return label;
+    }
+
     // Values set as a step of their own, written into the history.
     void setRecorded (const std::vector<std::pair<int, float>>& values)
     {
@@ -195,7 +209,7 @@ TEST_F (WindowGestures, EveryGestureIsOneNamedStepThatUndoAndRedoReplayExactly)
         if (expected.isEmpty() && moved.size() == 1)
             expected = oneChangeLabel (*processor, moved.front(), before[(size_t) moved.front()], after[(size_t) moved.front()]);
         EXPECT_EQ (undoSteps(), steps + 1);
-        EXPECT_EQ (transactionLabel (processor->undoManager.getUndoDescription()), expected);
+        EXPECT_EQ (namedLabel (expected), expected);
 
         EXPECT_TRUE (key (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)));
         settle();

@@ -72,10 +72,18 @@ TEST_F (WindowMenus, HeaderKeysOpenTheirMenusAndTheSaveDialog)
 
     for (juce::Component* key : { (juce::Component*) &e.presetBox, (juce::Component*) &e.midiKey })
     {
-        click (*key);
-        pump (200);
-        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << key->getName();
-        pump (100);
+        // JUCE closes a menu by itself when its process seems to lose the
+        // focus for a moment (openMenuAndClickItem): a few tries.
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && ! opened; ++attempt)
+        {
+            click (*key);
+            pump (200);
+            opened = juce::PopupMenu::dismissAllActiveMenus();
+            pump (100);
+            eventTime += 1000;
+        }
+        EXPECT_TRUE (opened) << key->getName();
     }
 
     click (e.saveKey);

@@ -25,14 +25,28 @@ struct WindowStandalone : public WindowTest
         window = standalone.get();
 
         pump (300);
-        for (int i = 0, steady = 0; i < 250 && steady < 10; ++i)
-        {
-            pump (20);
-            steady = juce::Process::isForegroundProcess() && peer().isFocused() ? steady + 1 : 0;
-        }
+        waitUntilActive();
         auto* e = dynamic_cast<VeyraKestaEditor*> (standalone->getAudioProcessor()->getActiveEditor());
         EXPECT_NE (e, nullptr);
         return *e;
+    }
+
+    // The title bar draws its buttons apart in an active window and in one
+    // that is not, so shots are taken with the window active, as it has been
+    // for a while. JUCE finds the active window from the component with the
+    // keyboard focus; a window that got the X focus while the window closed
+    // before it still had it can be left with none: it is brought to the
+    // front again, as a user's click on it would.
+    void waitUntilActive()
+    {
+        for (int i = 0, steady = 0; i < 250 && steady < 10; ++i)
+        {
+            pump (20);
+            steady = juce::Process::isForegroundProcess() && peer().isFocused() && standalone->isActiveWindow() ? steady + 1 : 0;
+            if (steady == 0 && i % 25 == 24)
+                standalone->toFront (true);
+        }
+        EXPECT_TRUE (standalone->isActiveWindow());
     }
 
     void TearDown() override
@@ -59,12 +73,14 @@ TEST_F (WindowStandalone, ASkinPickedInTheMenuLooksAsAStartInThatSkin)
         openMenuAndClickItem ([&] { click (e.skinKey); }, skin == 1 ? 1 : 2); // "SKIN", "SPACE", "VEYRA"
         move (*standalone, { 2.0f, 2.0f });
         pump (500);
+        waitUntilActive();
         ASSERT_EQ (veyra::kesta::currentSkin, skin);
         const auto switched = screenPixels (peer());
 
         openStandalone();
         move (*standalone, { 2.0f, 2.0f });
         pump (500);
+        waitUntilActive();
         ASSERT_EQ (veyra::kesta::currentSkin, skin);
         const auto started = screenPixels (peer());
 
