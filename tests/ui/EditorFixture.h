@@ -25,6 +25,19 @@ inline void pump (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+// Runs the message loop in slices until done() holds, for at most
+// milliseconds: for what a busy machine may deliver late. True once it holds.
+inline bool pumpUntil (const std::function<bool()>& done, int milliseconds, int slice = 20)
+{
+    for (int waited = 0; ! done(); waited += slice)
+    {
+        if (waited >= milliseconds)
+            return false;
+        pump (slice);
+    }
+    return true;
+}
+
 // The undo manager after JUCE's value-tree state has written its pending
 // parameter changes into it.
 inline juce::UndoManager& flushedUndo (VeyraKestaProcessor& p)

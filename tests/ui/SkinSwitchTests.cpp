@@ -187,8 +187,7 @@ TEST_F (WindowSkinSwitch, ClosingTheViewMenuLeavesTheScreenAsItWas)
     for (int attempt = 0; attempt < 3 && menuArea.isEmpty(); ++attempt)
     {
         click (e.skinKey);
-        for (int i = 0; i < 150 && shownMenu() == nullptr; ++i)
-            pump (20);
+        pumpUntil ([] { return shownMenu() != nullptr; }, 3000);
         if (auto* menu = shownMenu())
         {
             menuArea = peer().getComponent().getLocalArea (nullptr, menu->getScreenBounds());
@@ -200,8 +199,7 @@ TEST_F (WindowSkinSwitch, ClosingTheViewMenuLeavesTheScreenAsItWas)
     }
     ASSERT_FALSE (menuArea.isEmpty());
     ASSERT_TRUE (menuArea.intersects (e.padPage.getBounds()));
-    for (int i = 0; i < 150 && shownMenu() != nullptr; ++i)
-        pump (20);
+    pumpUntil ([] { return shownMenu() == nullptr; }, 3000);
     restThePointer (e);
 
     // The menu's window is taken off the screen, and the editor paints the
@@ -209,11 +207,6 @@ TEST_F (WindowSkinSwitch, ClosingTheViewMenuLeavesTheScreenAsItWas)
     // busy machine that may take a while, so the screen is read again until
     // then, for at most two seconds.
     int differing = -1;
-    for (int i = 0; i < 20 && differing != 0; ++i)
-    {
-        if (i > 0)
-            pump (100);
-        differing = columnsThatDiffer (before, screenPixels (peer()));
-    }
+    pumpUntil ([&] { return (differing = columnsThatDiffer (before, screenPixels (peer()))) == 0; }, 2000, 100);
     EXPECT_EQ (differing, 0);
 }

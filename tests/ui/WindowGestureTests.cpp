@@ -112,12 +112,8 @@ struct WindowGestures : public WindowTest
     // again until it is the one expected, for at most two seconds.
     juce::String namedLabel (const juce::String& expected)
     {
-        auto label = transactionLabel (processor->undoManager.getUndoDescription());
-        for (int i = 0; i < 40 && label != expected; ++i)
-        {
-            pump (50);
-            label = transactionLabel (processor->undoManager.getUndoDescription());
-        }
+        juce::String label;
+        pumpUntil ([&] { return (label = transactionLabel (processor->undoManager.getUndoDescription())) == expected; }, 2000, 50);
         return label;
     }
 
