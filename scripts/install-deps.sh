@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
 # Installs, through apt, whatever the build and the tests need and is missing.
+#   scripts/install-deps.sh                       install what is missing
+#   scripts/install-deps.sh --list-missing [P...] only print, one a line, what
+#                                                 is missing of the list (and of
+#                                                 the packages P), install nothing
 set -euo pipefail
 
 packages=(
@@ -14,14 +18,28 @@ packages=(
     locales
 )
 
-as_root=()
-[ "$(id -u)" -ne 0 ] && as_root=(sudo)
+list_only=""
+if [ "${1:-}" = "--list-missing" ]; then
+    list_only=1
+    shift
+    packages+=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)
+    # dpkg-query exits 1 for a package it has never seen: that is an answer
+    # ("not installed"), not a failure of the script.
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) || status=""
     [ "$status" = "install ok installed" ] || missing+=("$p")
 done
+
+if [ -n "$list_only" ]; then
+    [ ${#missing[@]} -eq 0 ] || printf '%s\n' "${missing[@]}"
+    exit 0
+fi
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
 
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
@@ -30,9 +48,14 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # A locale with a decimal comma, in which the tests check that value texts do
-# not follow the process's locale. Generated only when missing.
-if ! locale -a 2>/dev/null | grep -i '^de_DE\.utf-\?8$' >/dev/null; then
-    echo "Generating the de_DE.UTF-8 locale"
-    "${as_root[@]}" localedef -i de_DE -c -f UTF-8 de_DE.UTF-8 \
-        || echo "Could not generate de_DE.UTF-8: the comma-locale test will be skipped"
-fi
+# not follow the process's locale. Generated only when missing. (The list is
+# read whole before it is searched, so no early stop can fail the pipe.)
+locales_here=$(locale -a 2>/dev/null) || locales_here=""
+case "$(printf '%s\n' "$locales_here" | tr '[:upper:]' '[:lower:]')" in
+    *de_de.utf8*|*de_de.utf-8*) ;;
+    *)
+        echo "Generating the de_DE.UTF-8 locale"
+        "${as_root[@]}" localedef -i de_DE -c -f UTF-8 de_DE.UTF-8 \
+            || echo "Could not generate de_DE.UTF-8: the comma-locale test will be skipped"
+        ;;
+esac
