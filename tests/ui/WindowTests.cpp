@@ -130,8 +130,8 @@ TEST_F (WindowEditor, HoldsItsOpeningSizeInAContainerUntilShownThere)
 
 // The hold ends of itself, whatever the window does: a window that never
 // shows ends it after its bound, and a size that a container or a host sets
-// again after every put-back stands once the put-backs give up. The ticks
-// are the editor's own, driven here one by one.
+// again after every put-back stands once the put-backs give up, the editor
+// laid out in it. The ticks are the editor's own, driven here one by one.
 TEST_F (WindowEditor, TheHoldEndsOfItselfWhenTheWindowNeverShowsOrKeepsAnotherSize)
 {
     using Editor = VeyraKestaEditor;
@@ -140,7 +140,15 @@ TEST_F (WindowEditor, TheHoldEndsOfItselfWhenTheWindowNeverShowsOrKeepsAnotherSi
     {
         SCOPED_TRACE ((int) outside);
         auto& e = openEditor();
-        juce::Component container;
+        // Fits the editor to itself, as JUCE's standalone window does.
+        struct Container : juce::Component
+        {
+            void resized() override
+            {
+                if (auto* child = dynamic_cast<juce::AudioProcessorEditor*> (getChildComponent (0)))
+                    child->setBoundsConstrained (getLocalBounds());
+            }
+        } container;
         container.setOpaque (true);
         container.setBounds (40, 40, 1000, 640);
         container.addAndMakeVisible (e);
@@ -180,7 +188,7 @@ TEST_F (WindowEditor, TheHoldEndsOfItselfWhenTheWindowNeverShowsOrKeepsAnotherSi
             e.timerCallback();
         if (outside == Outside::containerKeepsItsSize)
             EXPECT_EQ (container.getBounds().withZeroOrigin(), juce::Rectangle<int> (1400, 896));
-        if (outside == Outside::hostKeepsTheEditorsSize)
+        if (outside != Outside::neverShown)
             EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, 1400, 896));
         container.removeChildComponent (&e);
         editor.reset();

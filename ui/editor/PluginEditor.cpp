@@ -169,7 +169,7 @@ void VeyraKestaEditor::holdOpeningSize()
     openingSize = { getWidth(), getHeight() };
     ticksShownAtOpeningSize = 0;
     ticksHeldInWindow = 0;
-    sizeSetFromOutside = {};
+    lastOtherSize = {};
     putBacksOfThatSize = 0;
     holdsOpeningSize = true;
     if (auto* sizeRules = getConstrainer())
@@ -220,10 +220,11 @@ void VeyraKestaEditor::keepOpeningSize()
     const bool parentHoldsEditor = parent == nullptr || (parent->getWidth() == getRight() && parent->getHeight() == getBottom());
 
     juce::Point<int> otherSize;
-    if (getWidth() != openingSize.x || getHeight() != openingSize.y)
-        otherSize = { getWidth(), getHeight() }; // set from outside (a host's onSize)
+    const bool setFromOutside = getWidth() != openingSize.x || getHeight() != openingSize.y;
+    if (setFromOutside)
+        otherSize = { getWidth(), getHeight() }; // a host's onSize
     else if (! parentHoldsEditor)
-        otherSize = { parent->getWidth(), parent->getHeight() }; // JUCE's standalone window fits itself to its content
+        otherSize = { parent->getWidth(), parent->getHeight() }; // a container left at another size
     else
     {
         if (isShowing() && veyra::kesta::isWindowShown (*peer))
@@ -242,18 +243,23 @@ void VeyraKestaEditor::keepOpeningSize()
 
     // An old size read back comes once or twice, each time another; a size
     // that comes back after every put-back is someone's choice, and stands.
-    putBacksOfThatSize = otherSize == sizeSetFromOutside ? putBacksOfThatSize + 1 : 1;
-    sizeSetFromOutside = otherSize;
+    putBacksOfThatSize = otherSize == lastOtherSize ? putBacksOfThatSize + 1 : 1;
+    lastOtherSize = otherSize;
     if (putBacksOfThatSize > putBacksAtMost)
     {
         releaseOpeningSize();
+        // A container that kept its size lays the editor out in it again, now
+        // within the full limits (JUCE's standalone window fits it along the
+        // ratio).
+        if (! setFromOutside)
+            parent->resized();
         return;
     }
 
-    if (getWidth() != openingSize.x || getHeight() != openingSize.y)
+    if (setFromOutside)
         setSize (openingSize.x, openingSize.y); // the host is asked to follow
     else
-        parent->setSize (getRight(), getBottom());
+        parent->setSize (getRight(), getBottom()); // JUCE's standalone window fits itself to its content
 }
 
 VeyraKestaEditor::~VeyraKestaEditor()

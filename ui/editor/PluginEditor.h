@@ -210,7 +210,7 @@ public:
     juce::Point<int> openingSize;
     int ticksShownAtOpeningSize = 0;
     int ticksHeldInWindow = 0;
-    juce::Point<int> sizeSetFromOutside;
+    juce::Point<int> lastOtherSize;
     int putBacksOfThatSize = 0;
     static constexpr int ticksToSettle = 12;
     static constexpr int ticksToHoldAtMost = 48;
