@@ -5,7 +5,9 @@
 # server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+setup_start=$SECONDS
 scripts/install-deps.sh
+echo "Set-up: $((SECONDS - setup_start)) s"
 build_start=$SECONDS
 scripts/build.sh
 echo "Release build: $((SECONDS - build_start)) s"
