@@ -109,11 +109,12 @@ struct WindowGestures : public WindowTest
 
     // The name of the step to undo. A click's step is named a moment after
     // the click, on a timer that a busy machine may run late: the name is read
-    // again until it is the one expected, for at most two seconds.
+    // again until it is the one expected, for at most the late-state limit.
     juce::String namedLabel (const juce::String& expected)
     {
         juce::String label;
-        pumpUntil ([&] { return (label = transactionLabel (processor->undoManager.getUndoDescription())) == expected; }, 2000, 50);
+        pumpUntil ([&] { return (label = transactionLabel (processor->undoManager.getUndoDescription())) == expected; },
+                   lateStateLimit, 50);
         return label;
     }
 

@@ -1,4 +1,5 @@
 #include "XScreen.h"
+#include "EditorFixture.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -43,6 +44,21 @@ juce::Image screenPixels (juce::ComponentPeer& peer)
 
     XCloseDisplay (display);
     return result;
+}
+
+::testing::AssertionResult readSettledScreen (juce::ComponentPeer& peer, juce::Image& pixels)
+{
+    juce::Image last;
+    pixels = {};
+    return waitFor ("the window's screen to stop changing", [&]
+    {
+        auto now = screenPixels (peer);
+        const bool alike = now.isValid() && last.isValid() && now.getBounds() == last.getBounds() && columnsThatDiffer (last, now) == 0;
+        last = now;
+        if (alike)
+            pixels = now;
+        return alike;
+    }, lateStateLimit, 100);
 }
 
 void warpPointer (juce::ComponentPeer& peer, juce::Point<float> inPeer)

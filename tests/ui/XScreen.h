@@ -6,6 +6,7 @@
 // button's pressed state).
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <gtest/gtest.h>
 
 namespace editortest
 {
@@ -14,6 +15,12 @@ namespace editortest
 // not mapped. A part of the window that was painted wrongly, or not at all,
 // shows here as the user sees it.
 juce::Image screenPixels (juce::ComponentPeer& peer);
+
+// The peer's window as the screen shows it once every paint asked for has
+// reached it: read again until two reads 100 ms apart are alike (no column
+// with more than a few pixels apart), for at most the late-state limit. A
+// failure says the screen never settled.
+::testing::AssertionResult readSettledScreen (juce::ComponentPeer& peer, juce::Image& pixels);
 
 // Puts the X server's pointer on a point of the peer's window.
 void warpPointer (juce::ComponentPeer& peer, juce::Point<float> inPeer);
