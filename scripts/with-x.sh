@@ -39,6 +39,9 @@ for n in $(seq 90 190); do
         sleep 0.05
     done
     [ -n "$display" ] && break
+    # A server still running here never said which display it got: end it,
+    # rather than wait on it for ever, and try the next number.
+    kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=""
 done

@@ -122,6 +122,73 @@ TEST_F (WindowEditor, HoldsItsOpeningSizeInAContainerUntilShownThere)
     container.removeChildComponent (&e);
 }
 
+// The hold ends of itself, whatever the window does: a window that never
+// shows ends it after its bound, and a size that a container or a host sets
+// again after every put-back stands once the put-backs give up, the editor
+// laid out in it. The ticks are the editor's own, driven here one by one.
+TEST_F (WindowEditor, TheHoldEndsOfItselfWhenTheWindowNeverShowsOrKeepsAnotherSize)
+{
+    using Editor = VeyraKestaEditor;
+    enum class Outside { neverShown, containerKeepsItsSize, hostKeepsTheEditorsSize };
+    for (const auto outside : { Outside::neverShown, Outside::containerKeepsItsSize, Outside::hostKeepsTheEditorsSize })
+    {
+        SCOPED_TRACE ((int) outside);
+        auto& e = openEditor();
+        // Fits the editor to itself, as JUCE's standalone window does.
+        struct Container : juce::Component
+        {
+            void resized() override
+            {
+                if (auto* child = dynamic_cast<juce::AudioProcessorEditor*> (getChildComponent (0)))
+                    child->setBoundsConstrained (getLocalBounds());
+            }
+        } container;
+        container.setOpaque (true);
+        container.setBounds (40, 40, 1000, 640);
+        container.addAndMakeVisible (e);
+        container.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        if (outside != Outside::neverShown)
+        {
+            container.setVisible (true);
+            for (int i = 0; i < 200 && ! e.isShowing(); ++i)
+                pump (20);
+        }
+        ASSERT_TRUE (e.holdsOpeningSize);
+
+        const auto setFromOutside = [&]
+        {
+            if (outside == Outside::containerKeepsItsSize)
+                container.setSize (1400, 896);
+            if (outside == Outside::hostKeepsTheEditorsSize)
+                e.setSize (1400, 896);
+        };
+
+        const int bound = outside == Outside::neverShown ? Editor::ticksToHoldAtMost + 1 : Editor::putBacksAtMost + 1;
+        int ticks = 0;
+        while (e.holdsOpeningSize && ticks < 2 * Editor::ticksToHoldAtMost)
+        {
+            setFromOutside();
+            e.timerCallback();
+            ++ticks;
+        }
+        EXPECT_FALSE (e.holdsOpeningSize);
+        EXPECT_LE (ticks, bound);
+        auto* rules = e.getConstrainer();
+        EXPECT_EQ (rules->getMinimumWidth(), Editor::smallestWidth);
+        EXPECT_EQ (rules->getMaximumWidth(), Editor::largestWidth);
+
+        // The other side's size stands from then on.
+        for (int tick = 0; tick < 20; ++tick)
+            e.timerCallback();
+        if (outside == Outside::containerKeepsItsSize)
+            EXPECT_EQ (container.getBounds().withZeroOrigin(), juce::Rectangle<int> (1400, 896));
+        if (outside != Outside::neverShown)
+            EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, 1400, 896));
+        container.removeChildComponent (&e);
+        editor.reset();
+    }
+}
+
 // An editor that is a window of its own keeps its full limits while it holds
 // its opening size: JUCE counts the system's frame into the limits it gives
 // the window manager, and the opening size alone would squeeze the window.

@@ -168,6 +168,9 @@ void VeyraKestaEditor::holdOpeningSize()
 {
     openingSize = { getWidth(), getHeight() };
     ticksShownAtOpeningSize = 0;
+    ticksHeldInWindow = 0;
+    lastOtherSize = {};
+    putBacksOfThatSize = 0;
     holdsOpeningSize = true;
     if (auto* sizeRules = getConstrainer())
         sizeRules->setSizeLimits (getWidth(), getHeight(), getWidth(), getHeight());
@@ -196,27 +199,67 @@ void VeyraKestaEditor::parentHierarchyChanged()
         useFullSizeLimits();
 }
 
+// The hold has an end of its own, so that nothing outside can keep it: a
+// window that never shows (hidden, on another workspace), or a host or a
+// window manager that keeps setting a size of its own (a saved editor size,
+// a tile), would otherwise keep the corner from resizing, and keep the timer
+// asking the X server about the window, for as long as the editor lives.
 void VeyraKestaEditor::keepOpeningSize()
 {
     auto* peer = getPeer();
     if (peer == nullptr) // in no window: none to read an old size back
         return;
 
+    if (++ticksHeldInWindow > ticksToHoldAtMost)
+    {
+        releaseOpeningSize();
+        return;
+    }
+
     auto* parent = getParentComponent();
     const bool parentHoldsEditor = parent == nullptr || (parent->getWidth() == getRight() && parent->getHeight() == getBottom());
 
-    if (getWidth() != openingSize.x || getHeight() != openingSize.y)
-        setSize (openingSize.x, openingSize.y); // set from outside (a host's onSize): the host is asked to follow
+    juce::Point<int> otherSize;
+    const bool setFromOutside = getWidth() != openingSize.x || getHeight() != openingSize.y;
+    if (setFromOutside)
+        otherSize = { getWidth(), getHeight() }; // a host's onSize
     else if (! parentHoldsEditor)
-        parent->setSize (getRight(), getBottom()); // JUCE's standalone window fits itself to its content
-    else if (isShowing() && veyra::kesta::isWindowShown (*peer))
+        otherSize = { parent->getWidth(), parent->getHeight() }; // a container left at another size
+    else
     {
-        if (++ticksShownAtOpeningSize >= ticksToSettle)
-            releaseOpeningSize();
+        if (isShowing() && veyra::kesta::isWindowShown (*peer))
+        {
+            if (++ticksShownAtOpeningSize >= ticksToSettle)
+                releaseOpeningSize();
+        }
+        else
+        {
+            ticksShownAtOpeningSize = 0;
+        }
         return;
     }
 
     ticksShownAtOpeningSize = 0;
+
+    // An old size read back comes once or twice, each time another; a size
+    // that comes back after every put-back is someone's choice, and stands.
+    putBacksOfThatSize = otherSize == lastOtherSize ? putBacksOfThatSize + 1 : 1;
+    lastOtherSize = otherSize;
+    if (putBacksOfThatSize > putBacksAtMost)
+    {
+        releaseOpeningSize();
+        // A container that kept its size lays the editor out in it again, now
+        // within the full limits (JUCE's standalone window fits it along the
+        // ratio).
+        if (! setFromOutside)
+            parent->resized();
+        return;
+    }
+
+    if (setFromOutside)
+        setSize (openingSize.x, openingSize.y); // the host is asked to follow
+    else
+        parent->setSize (getRight(), getBottom()); // JUCE's standalone window fits itself to its content
 }
 
 VeyraKestaEditor::~VeyraKestaEditor()

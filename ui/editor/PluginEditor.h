@@ -203,11 +203,18 @@ public:
     // second, the editor holds that size: its size limits are that size
     // alone, and the timer puts back a size set from outside and a container
     // left at another size (PluginEditor.cpp). A size chosen in the view menu
-    // ends the hold.
+    // ends the hold. So does its own end: about four seconds in a window,
+    // shown or not, or a size that something else sets again after three
+    // put-backs, which then stands.
     bool holdsOpeningSize = false;
     juce::Point<int> openingSize;
     int ticksShownAtOpeningSize = 0;
+    int ticksHeldInWindow = 0;
+    juce::Point<int> lastOtherSize;
+    int putBacksOfThatSize = 0;
     static constexpr int ticksToSettle = 12;
+    static constexpr int ticksToHoldAtMost = 48;
+    static constexpr int putBacksAtMost = 3;
     void holdOpeningSize();
     void keepOpeningSize();
     void releaseOpeningSize();
