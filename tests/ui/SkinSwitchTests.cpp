@@ -218,7 +218,7 @@ TEST_F (WindowSkinSwitch, ClosingTheViewMenuLeavesTheScreenAsItWas)
     // busy machine that may take a while.
     int differing = -1;
     juce::Image after;
-    const bool same = waitFor ("the screen as it was before the menu opened", [&]
+    const auto same = waitFor ("the screen as it was before the menu opened", [&]
     {
         after = screenPixels (peer());
         differing = after.isValid() && after.getBounds() == before.getBounds() ? columnsThatDiffer (before, after) : -1;
