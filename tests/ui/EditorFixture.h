@@ -244,12 +244,7 @@ struct WindowTest : public EditorTest
         // event, and the focus stay for 200 ms: while the window lacks the X
         // focus JUCE counts the process as in the background, and a popup
         // menu closes itself at once.
-        int steady = 0;
-        EXPECT_TRUE (editortest::waitFor ("the new window to hold the X focus for 200 ms", [&]
-        {
-            steady = windowIsActive() ? steady + 1 : 0;
-            return steady > 10;
-        }));
+        EXPECT_TRUE (waitUntilActive ("the new window to hold the X focus for 200 ms", 11));
         return e;
     }
 
@@ -257,15 +252,34 @@ struct WindowTest : public EditorTest
     // foreground.
     bool windowIsActive() { return juce::Process::isForegroundProcess() && peer().isFocused(); }
 
+    // Waits until the window has been active for `slices` looks in a row. The
+    // X focus is the window manager's to give: on a busy machine it may pass
+    // over a new window (JUCE asks for the focus before the window is on the
+    // screen, and not again), so the window asks again every half second, as
+    // a user's click on it would.
+    ::testing::AssertionResult waitUntilActive (const std::string& state = "the window to be active", int slices = 1)
+    {
+        int steady = 0, tries = 0;
+        return editortest::waitFor (state, [&]
+        {
+            steady = windowIsActive() ? steady + 1 : 0;
+            if (steady == 0 && ++tries % 25 == 0)
+                peer().getComponent().toFront (true);
+            return steady >= slices;
+        });
+    }
+
     // Waits until a key sent now reaches c: the window active and c holding
     // the keyboard focus (a window that lost the X focus for a moment gives
     // it back to the component that had it when it returns).
     ::testing::AssertionResult keysReach (juce::Component& c, const std::string& what)
     {
-        if (auto active = editortest::waitFor ("the window to be active", [this] { return windowIsActive(); }); ! active)
+        if (auto active = waitUntilActive(); ! active)
             return active;
-        return editortest::waitFor ("the keyboard focus on " + what + " (it is on " + focusedComponent() + ")",
-                                    [&c] { return c.hasKeyboardFocus (false); });
+        auto focused = editortest::waitFor ("the keyboard focus on " + what, [&c] { return c.hasKeyboardFocus (false); });
+        if (! focused)
+            focused << " (it is on " << focusedComponent() << ")";
+        return focused;
     }
 
     // Waits until a wheel notch or a move sent now over the point reaches c:

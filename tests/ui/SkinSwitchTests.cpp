@@ -190,7 +190,7 @@ TEST_F (WindowSkinSwitch, ClosingTheViewMenuLeavesTheScreenAsItWas)
     std::string missed;
     for (int attempt = 0; attempt < 3 && menuArea.isEmpty(); ++attempt)
     {
-        ASSERT_TRUE (waitFor ("the window to be active", [this] { return windowIsActive(); }));
+        ASSERT_TRUE (waitUntilActive());
         click (e.skinKey);
         eventTime += 1000;
         if (auto shown = waitFor ("the view menu to show", [] { return shownMenu() != nullptr; }); ! shown)

@@ -509,7 +509,7 @@ struct WindowThanksPage : public WindowTest
     Page& openPage()
     {
         auto& page = editor->thanksPage;
-        EXPECT_TRUE (waitFor ("the window to be active", [this] { return windowIsActive(); }));
+        EXPECT_TRUE (waitUntilActive());
         EXPECT_TRUE (mouseReaches (editor->nameSpot, titleCentre(), "the title"));
         click (editor->nameSpot, titleCentre());
         pump (30);

@@ -77,7 +77,7 @@ TEST_F (WindowMenus, HeaderKeysOpenTheirMenusAndTheSaveDialog)
         bool opened = false;
         for (int attempt = 0; attempt < 3 && ! opened; ++attempt)
         {
-            ASSERT_TRUE (waitFor ("the window to be active", [this] { return windowIsActive(); }));
+            ASSERT_TRUE (waitUntilActive());
             click (*key);
             opened = waitFor ("the menu to show", [] { return shownMenu() != nullptr; })
                      && juce::PopupMenu::dismissAllActiveMenus();
