@@ -229,5 +229,16 @@ TEST_F (WindowSkinSwitch, ClosingTheViewMenuLeavesTheScreenAsItWas)
     {
         keepSnapshot (before, "menu-closed-before");
         keepSnapshot (after, "menu-closed-after");
+
+        // Which part never came: the repaint of the uncovered place, or any
+        // paint of the window at all. A whole repaint asked for now tells.
+        peer().getComponent().repaint();
+        const bool painted = waitFor ("a whole repaint", [&]
+        {
+            const auto now = screenPixels (peer());
+            return now.isValid() && now.getBounds() == before.getBounds() && columnsThatDiffer (before, now) == 0;
+        }, 3000, 100);
+        ADD_FAILURE() << (painted ? "the window paints, but the place the menu uncovered was never painted again"
+                                  : "the window paints nothing any more: a whole repaint asked for did not reach the screen either");
     }
 }
