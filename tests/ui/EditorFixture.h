@@ -27,6 +27,10 @@ inline void pump (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+// In XScreen.cpp (see there).
+bool hasXFocus (juce::ComponentPeer& peer);
+void wakeJuceXEvents();
+
 // Runs the message loop in slices until done() holds, for at most
 // milliseconds: for what a busy machine may deliver late. True once it holds.
 inline bool pumpUntil (const std::function<bool()>& done, int milliseconds, int slice = 20)
@@ -35,6 +39,7 @@ inline bool pumpUntil (const std::function<bool()>& done, int milliseconds, int 
     {
         if (waited >= milliseconds)
             return false;
+        wakeJuceXEvents();
         pump (slice);
     }
     return true;
@@ -248,9 +253,12 @@ struct WindowTest : public EditorTest
         return e;
     }
 
-    // The window has the X focus and JUCE counts the process as in the
-    // foreground.
-    bool windowIsActive() { return juce::Process::isForegroundProcess() && peer().isFocused(); }
+    // The window has the X focus, JUCE counts the process as in the
+    // foreground and has given the focus to a component in the window.
+    bool windowIsActive()
+    {
+        return juce::Process::isForegroundProcess() && editortest::hasXFocus (peer()) && peer().getComponent().hasKeyboardFocus (true);
+    }
 
     // Waits until the window has been active for `slices` looks in a row. The
     // X focus is the window manager's to give: on a busy machine it may pass

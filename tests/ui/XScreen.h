@@ -22,6 +22,18 @@ juce::Image screenPixels (juce::ComponentPeer& peer);
 // failure says the screen never settled.
 ::testing::AssertionResult readSettledScreen (juce::ComponentPeer& peer, juce::Image& pixels);
 
+// Whether the X focus is on the peer's window (or one inside it), asked on a
+// connection of the test's own. A round trip on JUCE's connection would read
+// the events that came before its answer into Xlib's queue, where JUCE does
+// not see them until more arrive on its socket: a focus change or an expose
+// could wait there for ever.
+bool hasXFocus (juce::ComponentPeer& peer);
+
+// Sends a harmless client message to every window JUCE has on the screen, so
+// that its connection has something to read and dispatches whatever events
+// wait in Xlib's queue.
+void wakeJuceXEvents();
+
 // Puts the X server's pointer on a point of the peer's window.
 void warpPointer (juce::ComponentPeer& peer, juce::Point<float> inPeer);
 
