@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <iostream>
 #include <mutex>
@@ -449,17 +450,99 @@ juce::String sizeText (int width, int height)
     return juce::String (width) + " x " + juce::String (height);
 }
 
-// Runs the message loop until every window is on the screen (or 20 s have
-// passed), then a while longer: the window manager, let go, catches up with
-// every size asked, and the editors settle.
-template <typename Shown>
-void pumpUntilShownAndSettled (Shown&& allShown)
+// Waits, doing wait (50) between looks, until every window is on the screen
+// and the sizes read have stayed the same for two seconds: the window manager,
+// let go, has caught up with every size asked, and the editors have settled.
+// A busy machine may take long for that; after 30 s the sizes are read as
+// they are, and a window not shown by then is named by the caller.
+void waitUntilShownAndSettled (const std::function<bool()>& allShown, const std::function<std::vector<int>()>& sizes,
+                               const std::function<void (int)>& wait)
 {
     const auto start = juce::Time::getMillisecondCounter();
-    while (! allShown() && juce::Time::getMillisecondCounter() - start < 20000)
-        pump (50);
-    pump (2000);
+    auto elapsed = [start] { return juce::Time::getMillisecondCounter() - start; };
+    while (! allShown() && elapsed() < 30000)
+        wait (50);
+
+    auto last = sizes();
+    auto since = juce::Time::getMillisecondCounter();
+    while (juce::Time::getMillisecondCounter() - since < 2000 && elapsed() < 30000)
+    {
+        wait (50);
+        if (auto now = sizes(); now != last)
+        {
+            last = std::move (now);
+            since = juce::Time::getMillisecondCounter();
+        }
+    }
 }
+
+// The standalone programs a test has started. Each is ended and reaped when
+// the owner goes, on every way out of the test (an ASSERT's included): SIGTERM,
+// then SIGKILL for one that has not ended within ten seconds.
+class StartedPrograms
+{
+public:
+    StartedPrograms() = default;
+    ~StartedPrograms() { endAll(); }
+
+    // Starts the program with a home folder of its own, and its settings and
+    // data folders in it, as every test process has. 0 or spawn's error.
+    int start (const std::string& program, const juce::File& home)
+    {
+        const auto homePath = home.getFullPathName().toStdString();
+        std::vector<std::string> environment { "HOME=" + homePath, "XDG_CONFIG_HOME=" + homePath + "/.config",
+                                               "XDG_DATA_HOME=" + homePath + "/.local/share" };
+        for (char** e = environ; *e != nullptr; ++e)
+            if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_CONFIG_HOME=", 16) != 0
+                && std::strncmp (*e, "XDG_DATA_HOME=", 14) != 0)
+                environment.emplace_back (*e);
+        std::vector<char*> envp, argv { const_cast<char*> (program.c_str()), nullptr };
+        for (auto& entry : environment)
+            envp.push_back (entry.data());
+        envp.push_back (nullptr);
+
+        pid_t pid = 0;
+        const int error = ::posix_spawn (&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
+        if (error == 0)
+            running.push_back (pid);
+        return error;
+    }
+
+    const std::vector<pid_t>& pids() const { return running; }
+
+    // Ends and reaps every program. Returns those that had to be killed.
+    std::vector<pid_t> endAll()
+    {
+        for (const auto pid : running)
+            ::kill (pid, SIGTERM);
+
+        std::vector<pid_t> killed;
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto pid : running)
+        {
+            int status = 0;
+            while (::waitpid (pid, &status, WNOHANG) == 0)
+            {
+                if (std::chrono::steady_clock::now() - start > std::chrono::seconds (10))
+                {
+                    ::kill (pid, SIGKILL);
+                    ::waitpid (pid, &status, 0);
+                    killed.push_back (pid);
+                    break;
+                }
+                std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            }
+        }
+        running.clear();
+        return killed;
+    }
+
+private:
+    std::vector<pid_t> running;
+
+    StartedPrograms (const StartedPrograms&) = delete;
+    StartedPrograms& operator= (const StartedPrograms&) = delete;
+};
 } // namespace
 
 // Every editor opens at the stored size, also when a project opens several at
@@ -511,11 +594,22 @@ TEST (OpeningSize, Vst3EditorsInHostWindowsOpenAtTheStoredSize)
                 }
                 pump (1500);
             }
-            pumpUntilShownAndSettled ([&]
-            {
-                return std::all_of (windows.begin(), windows.end(), [] (auto& w)
-                                    { return xwindows::isViewable ((unsigned long) (juce::pointer_sized_uint) w->getPeer()->getNativeHandle()); });
-            });
+            const auto handle = [] (auto& w) { return (unsigned long) (juce::pointer_sized_uint) w->getPeer()->getNativeHandle(); };
+            waitUntilShownAndSettled (
+                [&]
+                { return std::all_of (windows.begin(), windows.end(), [&] (auto& w) { return xwindows::isViewable (handle (w)); }); },
+                [&]
+                {
+                    std::vector<int> sizes;
+                    for (auto& w : windows)
+                    {
+                        const auto onServer = xwindows::serverSize (handle (w));
+                        const auto* editor = w->getContentComponent();
+                        sizes.insert (sizes.end(), { onServer.width, onServer.height, editor->getWidth(), editor->getHeight() });
+                    }
+                    return sizes;
+                },
+                pump);
 
             for (auto& window : windows)
             {
@@ -560,7 +654,7 @@ TEST (OpeningSize, StandaloneWindowsOpenAtTheStoredSize)
 
         for (int round = 0; round < roundsPerScale; ++round)
         {
-            std::vector<pid_t> programs;
+            StartedPrograms programs;
             std::vector<unsigned long> programWindows ((size_t) windowsAtOnce, 0);
             {
                 xwindows::StarvedWindowManager starved;
@@ -569,55 +663,51 @@ TEST (OpeningSize, StandaloneWindowsOpenAtTheStoredSize)
                     const auto home = homes.getChildFile (juce::String (i));
                     home.deleteRecursively();
                     storeScale (home, scale);
-
-                    std::vector<std::string> environment { "HOME=" + home.getFullPathName().toStdString() };
-                    for (char** e = environ; *e != nullptr; ++e)
-                        if (std::strncmp (*e, "HOME=", 5) != 0)
-                            environment.emplace_back (*e);
-                    std::vector<char*> envp, argv { const_cast<char*> (program.c_str()), nullptr };
-                    for (auto& entry : environment)
-                        envp.push_back (entry.data());
-                    envp.push_back (nullptr);
-
-                    pid_t pid = 0;
-                    ASSERT_EQ (::posix_spawn (&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0) << program;
-                    programs.push_back (pid);
+                    ASSERT_EQ (programs.start (program, home), 0) << program;
                 }
                 std::this_thread::sleep_for (std::chrono::milliseconds (3000));
             }
 
             // Each program's window, once it is on the screen.
-            const auto start = juce::Time::getMillisecondCounter();
+            const auto& pids = programs.pids();
             auto allShown = [&]
             {
-                for (size_t i = 0; i < programs.size(); ++i)
+                for (size_t i = 0; i < pids.size(); ++i)
                 {
                     if (programWindows[i] == 0)
-                        if (const auto found = xwindows::windowsOfProcess (programs[i], "VEYRA KESTA"); ! found.empty())
+                        if (const auto found = xwindows::windowsOfProcess (pids[i], "VEYRA KESTA"); ! found.empty())
                             programWindows[i] = found.front();
                     if (programWindows[i] == 0 || ! xwindows::isViewable (programWindows[i]))
                         return false;
                 }
                 return true;
             };
-            while (! allShown() && juce::Time::getMillisecondCounter() - start < 20000)
-                std::this_thread::sleep_for (std::chrono::milliseconds (50));
-            std::this_thread::sleep_for (std::chrono::milliseconds (2000));
+            auto sizes = [&]
+            {
+                std::vector<int> all;
+                for (const auto window : programWindows)
+                {
+                    const auto onServer = window != 0 ? xwindows::serverSize (window) : xwindows::Size {};
+                    all.insert (all.end(), { onServer.width, onServer.height });
+                }
+                return all;
+            };
+            waitUntilShownAndSettled (allShown, sizes, [] (int ms) { std::this_thread::sleep_for (std::chrono::milliseconds (ms)); });
 
-            for (size_t i = 0; i < programs.size(); ++i)
+            for (size_t i = 0; i < pids.size(); ++i)
             {
                 ++opened;
-                const auto onServer = programWindows[i] != 0 ? xwindows::serverSize (programWindows[i]) : xwindows::Size {};
+                if (programWindows[i] == 0)
+                {
+                    wrong.add ("stored " + sizeText (width, height) + ": no window on the screen within 30 s");
+                    continue;
+                }
+                const auto onServer = xwindows::serverSize (programWindows[i]);
                 if (onServer.width != width || onServer.height != height)
                     wrong.add ("stored " + sizeText (width, height) + ": window " + sizeText (onServer.width, onServer.height));
             }
-            for (const auto pid : programs)
-                ::kill (pid, SIGTERM);
-            for (const auto pid : programs)
-            {
-                int status = 0;
-                ::waitpid (pid, &status, 0);
-            }
+            const auto killed = programs.endAll();
+            EXPECT_TRUE (killed.empty()) << killed.size() << " standalone programs ignored SIGTERM for 10 s and were killed";
         }
     }
     homes.deleteRecursively();

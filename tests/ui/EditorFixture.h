@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace editortest
@@ -25,6 +27,10 @@ inline void pump (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+// In XScreen.cpp (see there).
+bool hasXFocus (juce::ComponentPeer& peer);
+void wakeJuceXEvents();
+
 // Runs the message loop in slices until done() holds, for at most
 // milliseconds: for what a busy machine may deliver late. True once it holds.
 inline bool pumpUntil (const std::function<bool()>& done, int milliseconds, int slice = 20)
@@ -33,9 +39,25 @@ inline bool pumpUntil (const std::function<bool()>& done, int milliseconds, int 
     {
         if (waited >= milliseconds)
             return false;
+        wakeJuceXEvents();
         pump (slice);
     }
     return true;
+}
+
+// How long a window test waits for a state that a busy machine may deliver
+// late (the window's focus, a menu, a repaint): long enough that only a state
+// that never comes runs out of it.
+constexpr int lateStateLimit = 15000;
+
+// Runs the message loop until done() holds, for at most milliseconds. A
+// failure names the state that never came.
+inline ::testing::AssertionResult waitFor (const std::string& state, const std::function<bool()>& done,
+                                           int milliseconds = lateStateLimit, int slice = 20)
+{
+    if (pumpUntil (done, milliseconds, slice))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "waited " << milliseconds << " ms for " << state << ": it never came";
 }
 
 // The undo manager after JUCE's value-tree state has written its pending
@@ -227,13 +249,66 @@ struct WindowTest : public EditorTest
         // event, and the focus stay for 200 ms: while the window lacks the X
         // focus JUCE counts the process as in the background, and a popup
         // menu closes itself at once.
-        editortest::pump (300);
-        for (int i = 0, steady = 0; i < 250 && steady < 10; ++i)
-        {
-            editortest::pump (20);
-            steady = juce::Process::isForegroundProcess() && peer().isFocused() ? steady + 1 : 0;
-        }
+        EXPECT_TRUE (waitUntilActive ("the new window to hold the X focus for 200 ms", 11));
         return e;
+    }
+
+    // The window has the X focus, JUCE counts the process as in the
+    // foreground and has given the focus to a component in the window.
+    bool windowIsActive()
+    {
+        return juce::Process::isForegroundProcess() && editortest::hasXFocus (peer()) && peer().getComponent().hasKeyboardFocus (true);
+    }
+
+    // Waits until the window has been active for `slices` looks in a row. The
+    // X focus is the window manager's to give: on a busy machine it may pass
+    // over a new window (JUCE asks for the focus before the window is on the
+    // screen, and not again), so the window asks again every half second, as
+    // a user's click on it would.
+    ::testing::AssertionResult waitUntilActive (const std::string& state = "the window to be active", int slices = 1)
+    {
+        int steady = 0, tries = 0;
+        return editortest::waitFor (state, [&]
+        {
+            steady = windowIsActive() ? steady + 1 : 0;
+            if (steady == 0 && ++tries % 25 == 0)
+                peer().getComponent().toFront (true);
+            return steady >= slices;
+        });
+    }
+
+    // Waits until a key sent now reaches c: the window active and c holding
+    // the keyboard focus (a window that lost the X focus for a moment gives
+    // it back to the component that had it when it returns).
+    ::testing::AssertionResult keysReach (juce::Component& c, const std::string& what)
+    {
+        if (auto active = waitUntilActive(); ! active)
+            return active;
+        auto focused = editortest::waitFor ("the keyboard focus on " + what, [&c] { return c.hasKeyboardFocus (false); });
+        if (! focused)
+            focused << " (it is on " << focusedComponent() << ")";
+        return focused;
+    }
+
+    // Waits until a wheel notch or a move sent now over the point reaches c:
+    // no mouse button held down (JUCE would take every motion for a drag of
+    // the component it began on) and c the component under the mouse there.
+    ::testing::AssertionResult mouseReaches (juce::Component& c, juce::Point<float> local, const std::string& what)
+    {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        if (auto up = editortest::waitFor ("every mouse button up", [&source] { return ! source.isDragging(); }); ! up)
+            return up;
+        return editortest::waitFor ("the mouse over " + what, [&]
+        {
+            move (c, local);
+            return source.getComponentUnderMouse() == &c;
+        });
+    }
+
+    static std::string focusedComponent()
+    {
+        auto* c = juce::Component::getCurrentlyFocusedComponent();
+        return c == nullptr ? "nothing" : typeid (*c).name() + std::string (" \"") + c->getName().toStdString() + "\"";
     }
 
     // The window the events go to: the editor's own, or one that holds it.
@@ -349,7 +424,22 @@ struct WindowTest : public EditorTest
         editortest::pump (60);
         whole = whole && send ({});
         editortest::pump (100);
+        if (! whole)
+            releaseMouseButtons();
         return whole;
+    }
+
+    // A press whose release never reached a window (the menu closed between
+    // them) leaves JUCE believing the button is still down: the next motion
+    // would be a drag and the wheel's target frozen. Releases every button as
+    // JUCE sees it, through the editor's window, where the pointer was.
+    void releaseMouseButtons()
+    {
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        if (source.isDragging())
+            peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer().globalToLocal (source.getScreenPosition()),
+                                     juce::ModifierKeys::currentModifiers, juce::MouseInputSource::defaultPressure, 0.0f, nextTime());
     }
 
     // Opens a menu with open, then clicks its item n. JUCE closes a popup menu

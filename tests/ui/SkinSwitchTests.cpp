@@ -139,11 +139,11 @@ TEST_F (WindowSkinSwitch, ScreenAfterASwitchEqualsAWindowOpenedInThatSkin)
         auto& e = openWindowIn (c.from, c.page);
         switchThroughTheMenu (e, c.to);
         restThePointer (e);
-        const auto switched = screenPixels (peer());
+        juce::Image switched, opened;
+        ASSERT_TRUE (readSettledScreen (peer(), switched));
 
         openWindowIn (c.to, c.page);
-        const auto opened = screenPixels (peer());
-        ASSERT_TRUE (opened.isValid());
+        ASSERT_TRUE (readSettledScreen (peer(), opened));
         keepSnapshot (switched, "window-switched-" + juce::String (c.page));
         keepSnapshot (opened, "window-opened-" + juce::String (c.page));
 
@@ -180,33 +180,65 @@ TEST_F (WindowSkinSwitch, TheTitleOpensTheThanksPageOverTheWordsOfEitherSkin)
 TEST_F (WindowSkinSwitch, ClosingTheViewMenuLeavesTheScreenAsItWas)
 {
     auto& e = openWindowIn (0, 0);
-    const auto before = screenPixels (peer());
-    ASSERT_TRUE (before.isValid());
 
+    juce::Image before;
+    ASSERT_TRUE (readSettledScreen (peer(), before));
+
+    // JUCE closes a menu by itself when the process seems to lose the X focus
+    // for a moment: it is opened again then.
     juce::Rectangle<int> menuArea;
+    std::string missed;
     for (int attempt = 0; attempt < 3 && menuArea.isEmpty(); ++attempt)
     {
+        ASSERT_TRUE (waitUntilActive());
         click (e.skinKey);
-        pumpUntil ([] { return shownMenu() != nullptr; }, 3000);
-        if (auto* menu = shownMenu())
-        {
-            menuArea = peer().getComponent().getLocalArea (nullptr, menu->getScreenBounds());
-            pump (300);
-            if (auto* still = shownMenu())
-                still->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
-        }
         eventTime += 1000;
+        if (auto shown = waitFor ("the view menu to show", [] { return shownMenu() != nullptr; }); ! shown)
+        {
+            missed = shown.message();
+            continue;
+        }
+        const auto area = peer().getComponent().getLocalArea (nullptr, shownMenu()->getScreenBounds());
+        pump (300);
+        if (auto* still = shownMenu())
+        {
+            menuArea = area;
+            still->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        }
+        else
+            missed = "the view menu closed by itself before ESC";
     }
-    ASSERT_FALSE (menuArea.isEmpty());
+    ASSERT_FALSE (menuArea.isEmpty()) << "three tries; the last: " << missed;
     ASSERT_TRUE (menuArea.intersects (e.padPage.getBounds()));
-    pumpUntil ([] { return shownMenu() == nullptr; }, 3000);
+    ASSERT_TRUE (waitFor ("the view menu to close on ESC", [] { return shownMenu() == nullptr; }));
     restThePointer (e);
 
     // The menu's window is taken off the screen, and the editor paints the
     // place it covered again once the X server says it is uncovered: on a
-    // busy machine that may take a while, so the screen is read again until
-    // then, for at most two seconds.
+    // busy machine that may take a while.
     int differing = -1;
-    pumpUntil ([&] { return (differing = columnsThatDiffer (before, screenPixels (peer()))) == 0; }, 2000, 100);
-    EXPECT_EQ (differing, 0);
+    juce::Image after;
+    const auto same = waitFor ("the screen as it was before the menu opened", [&]
+    {
+        after = screenPixels (peer());
+        differing = after.isValid() && after.getBounds() == before.getBounds() ? columnsThatDiffer (before, after) : -1;
+        return differing == 0;
+    }, lateStateLimit, 100);
+    EXPECT_TRUE (same) << differing << " columns differ (-1: no window of the same size on the screen)";
+    if (! same)
+    {
+        keepSnapshot (before, "menu-closed-before");
+        keepSnapshot (after, "menu-closed-after");
+
+        // Which part never came: the repaint of the uncovered place, or any
+        // paint of the window at all. A whole repaint asked for now tells.
+        peer().getComponent().repaint();
+        const bool painted = waitFor ("a whole repaint", [&]
+        {
+            const auto now = screenPixels (peer());
+            return now.isValid() && now.getBounds() == before.getBounds() && columnsThatDiffer (before, now) == 0;
+        }, 3000, 100);
+        ADD_FAILURE() << (painted ? "the window paints, but the place the menu uncovered was never painted again"
+                                  : "the window paints nothing any more: a whole repaint asked for did not reach the screen either");
+    }
 }

@@ -2,6 +2,7 @@
 // headless; opening from the title and closing by click and keys in a real
 // window.
 #include "EditorFixture.h"
+#include "XScreen.h"
 
 #include <map>
 
@@ -484,31 +485,51 @@ TEST_F (ThanksPage, OnlyListedNamesBrightenUnderTheMouse)
 }
 
 //==============================================================================
-// Real events through the window's peer.
+// Real events through the window's peer. Each key and wheel notch is sent once
+// the state it needs has come (the window active, the page holding the
+// keyboard focus or under the mouse): a busy machine may bring it late, and a
+// state that never comes is named.
 struct WindowThanksPage : public WindowTest
 {
     juce::Point<float> titleCentre() { return editor->nameSpot.getLocalBounds().toFloat().getCentre(); }
 
+    // The server's pointer is parked away from the window first: it sends no
+    // crossing or motion of its own among the test's events.
     VeyraKestaEditor& openWindowInSkin (int skin)
     {
+        parkPointer();
         auto& e = openWindow();
         e.setSkin (skin);
         return e;
     }
 
-    // Opens the page as a user does: a click on the title.
+    // Opens the page as a user does: a click on the title, in the active
+    // window (a user's click activates it first); the page then holds the
+    // keyboard focus.
     Page& openPage()
     {
+        auto& page = editor->thanksPage;
+        EXPECT_TRUE (waitUntilActive());
+        EXPECT_TRUE (mouseReaches (editor->nameSpot, titleCentre(), "the title"));
         click (editor->nameSpot, titleCentre());
         pump (30);
-        return editor->thanksPage;
+        if (page.isVisible())
+            EXPECT_TRUE (keysReach (page, "the thanks page"));
+        return page;
     }
 
-    void wheel (juce::Component& c, juce::Point<float> local, float deltaY)
+    bool pressKey (Page& page, const juce::KeyPress& k)
     {
+        EXPECT_TRUE (keysReach (page, "the thanks page")) << k.getTextDescription();
+        return key (k);
+    }
+
+    void wheel (Page& page, juce::Point<float> local, float deltaY)
+    {
+        EXPECT_TRUE (mouseReaches (page, local, "the thanks page"));
         juce::MouseWheelDetails details {};
         details.deltaY = deltaY;
-        peer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, inPeer (c, local), nextTime(), details);
+        peer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, inPeer (page, local), nextTime(), details);
     }
 };
 
@@ -534,8 +555,7 @@ TEST_F (WindowThanksPage, TitleOpensThePageOnlyOnALeftClickReleasedOverIt)
         EXPECT_EQ (page.getBounds(), e.content.getLocalBounds());
         EXPECT_TRUE (page.hasKeyboardFocus (false));
         EXPECT_TRUE (page.isTimerRunning());
-        pump (200);
-        EXPECT_GT (page.time, 0.0f);
+        EXPECT_TRUE (waitFor ("the page's first tick", [&] { return page.time > 0.0f; }));
         EXPECT_EQ (e.content.getComponentAt (500, 20), &page);
     }
 }
@@ -554,9 +574,9 @@ TEST_F (WindowThanksPage, ClosesOnAClickAnywhereAndOnEscReturnAndSpace)
             ASSERT_TRUE (openPage().isVisible());
 
             // With a modifier held the closing keys do nothing.
-            key (juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::shiftModifier, 0));
-            key (juce::KeyPress (juce::KeyPress::spaceKey, juce::ModifierKeys::ctrlModifier, 0));
-            key (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::altModifier, 0));
+            pressKey (page, juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::shiftModifier, 0));
+            pressKey (page, juce::KeyPress (juce::KeyPress::spaceKey, juce::ModifierKeys::ctrlModifier, 0));
+            pressKey (page, juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::altModifier, 0));
             pump (30);
             ASSERT_TRUE (page.isVisible());
 
@@ -565,9 +585,9 @@ TEST_F (WindowThanksPage, ClosesOnAClickAnywhereAndOnEscReturnAndSpace)
             else if (way == 1)
                 click (page, { 10.0f, 630.0f }, juce::ModifierKeys::rightButtonModifier);
             else
-                EXPECT_TRUE (key (juce::KeyPress (way == 2 ? juce::KeyPress::escapeKey
-                                                  : way == 3 ? juce::KeyPress::returnKey
-                                                             : juce::KeyPress::spaceKey)));
+                EXPECT_TRUE (pressKey (page, juce::KeyPress (way == 2 ? juce::KeyPress::escapeKey
+                                                             : way == 3 ? juce::KeyPress::returnKey
+                                                                        : juce::KeyPress::spaceKey)));
             pump (30);
             EXPECT_FALSE (page.isVisible());
             EXPECT_FALSE (page.isTimerRunning());
@@ -577,6 +597,8 @@ TEST_F (WindowThanksPage, ClosesOnAClickAnywhereAndOnEscReturnAndSpace)
 
 TEST_F (WindowThanksPage, WheelKeysAndHoverFollowTheMouseAndKeyboard)
 {
+    const juce::KeyPress pageDown (juce::KeyPress::pageDownKey), up (juce::KeyPress::upKey), down (juce::KeyPress::downKey);
+
     for (const int skin : { 1, 0 })
     {
         SCOPED_TRACE (skin);
@@ -587,7 +609,7 @@ TEST_F (WindowThanksPage, WheelKeysAndHoverFollowTheMouseAndKeyboard)
         // Over the content the whole list fits: wheel and keys leave it at the top.
         ASSERT_EQ (page.maxScroll(), 0.0f);
         wheel (page, { 500.0f, 300.0f }, -1.0f);
-        EXPECT_TRUE (key (juce::KeyPress (juce::KeyPress::pageDownKey)));
+        EXPECT_TRUE (pressKey (page, pageDown));
         EXPECT_EQ (page.scroll, 0.0f);
 
         // On a page too low for it, they move it between the top and the end.
@@ -596,25 +618,25 @@ TEST_F (WindowThanksPage, WheelKeysAndHoverFollowTheMouseAndKeyboard)
         ASSERT_GT (end, 280.0f);
         wheel (page, { 500.0f, 100.0f }, -1.0f);
         EXPECT_FLOAT_EQ (page.scroll, 160.0f);
-        EXPECT_TRUE (key (juce::KeyPress (juce::KeyPress::pageDownKey)));
+        EXPECT_TRUE (pressKey (page, pageDown));
         EXPECT_FLOAT_EQ (page.scroll, juce::jmin (660.0f, end));
-        key (juce::KeyPress (juce::KeyPress::pageDownKey));
-        key (juce::KeyPress (juce::KeyPress::pageDownKey));
+        pressKey (page, pageDown);
+        pressKey (page, pageDown);
         EXPECT_FLOAT_EQ (page.scroll, end);
-        EXPECT_TRUE (key (juce::KeyPress (juce::KeyPress::upKey)));
+        EXPECT_TRUE (pressKey (page, up));
         EXPECT_FLOAT_EQ (page.scroll, end - 120.0f);
         wheel (page, { 500.0f, 100.0f }, 10.0f);
         EXPECT_EQ (page.scroll, 0.0f);
-        EXPECT_TRUE (key (juce::KeyPress (juce::KeyPress::downKey)));
+        EXPECT_TRUE (pressKey (page, down));
         EXPECT_FLOAT_EQ (page.scroll, 120.0f);
-        EXPECT_FALSE (key (juce::KeyPress (juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0)));
+        EXPECT_FALSE (pressKey (page, juce::KeyPress (juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0)));
         EXPECT_FLOAT_EQ (page.scroll, 120.0f);
 
         // The name under the mouse, with the page scrolled.
         const int name = indexOf (page, "TOBIAS KELLER");
         ASSERT_GE (name, 0);
         const auto centre = page.items[(size_t) name].area.getCentre().translated (0.0f, -page.scroll);
-        move (page, centre);
+        ASSERT_TRUE (mouseReaches (page, centre, "the thanks page"));
         EXPECT_EQ (page.hovered, name);
         move (page, page.items[(size_t) indexOf (page, "FAMILY")].area.getCentre().translated (0.0f, -page.scroll));
         EXPECT_EQ (page.hovered, -1);
@@ -624,7 +646,7 @@ TEST_F (WindowThanksPage, WheelKeysAndHoverFollowTheMouseAndKeyboard)
         EXPECT_EQ (page.hovered, -1);
 
         // Closing and opening again shows the top of the list and fades in anew.
-        key (juce::KeyPress (juce::KeyPress::escapeKey));
+        pressKey (page, juce::KeyPress (juce::KeyPress::escapeKey));
         pump (30);
         ASSERT_FALSE (page.isVisible());
         openPage();

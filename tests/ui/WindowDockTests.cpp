@@ -14,15 +14,16 @@ struct WindowDocks : public WindowTest
 {
     // Focus reaches a component only once the window manager has made the
     // window active: ask until it has.
-    bool focus (juce::Component& c)
+    ::testing::AssertionResult focus (juce::Component& c)
     {
-        for (int i = 0; i < 100 && ! c.hasKeyboardFocus (false); ++i)
+        return waitFor ("the keyboard focus on the " + c.getName().toStdString() + " dock", [&]
         {
+            if (c.hasKeyboardFocus (false))
+                return true;
             editor->toFront (true);
             c.grabKeyboardFocus();
-            pump (20);
-        }
-        return c.hasKeyboardFocus (false);
+            return false;
+        });
     }
 
     juce::Point<float> centreOf (juce::Component& c) { return c.getLocalBounds().toFloat().getCentre(); }

@@ -109,11 +109,12 @@ struct WindowGestures : public WindowTest
 
     // The name of the step to undo. A click's step is named a moment after
     // the click, on a timer that a busy machine may run late: the name is read
-    // again until it is the one expected, for at most two seconds.
+    // again until it is the one expected, for at most the late-state limit.
     juce::String namedLabel (const juce::String& expected)
     {
         juce::String label;
-        pumpUntil ([&] { return (label = transactionLabel (processor->undoManager.getUndoDescription())) == expected; }, 2000, 50);
+        pumpUntil ([&] { return (label = transactionLabel (processor->undoManager.getUndoDescription())) == expected; },
+                   lateStateLimit, 50);
         return label;
     }
 
@@ -456,11 +457,24 @@ TEST_F (WindowGestures, EscapeCancelsAPendingLearnWhicheverPanelHasTheFocus)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
+        // The panel takes the focus as it opens, in the active window (a
+        // user's click activates it first); ESC reaches it while the window
+        // is active and the focus in it.
+        ASSERT_TRUE (waitUntilActive());
         c.open();
         settle();
         ASSERT_NE (c.panel(), nullptr);
-        auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        ASSERT_TRUE (focused == c.panel() || c.panel()->isParentOf (focused));
+        const auto keysReachThePanel = [&]
+        {
+            if (auto active = waitUntilActive(); ! active)
+                return active;
+            return waitFor (std::string ("the keyboard focus in the ") + c.what + " panel", [&]
+            {
+                auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                return c.panel() != nullptr && (focused == c.panel() || c.panel()->isParentOf (focused));
+            });
+        };
+        ASSERT_TRUE (keysReachThePanel());
 
         learnTarget.store (ParamIndex::filterReso);
         EXPECT_TRUE (key (escape));
@@ -469,6 +483,7 @@ TEST_F (WindowGestures, EscapeCancelsAPendingLearnWhicheverPanelHasTheFocus)
         EXPECT_EQ (e.statusText, "MIDI LEARN CANCELLED");
         EXPECT_NE (c.panel(), nullptr);
 
+        ASSERT_TRUE (keysReachThePanel());
         EXPECT_TRUE (key (escape));
         settle();
         EXPECT_EQ (c.panel(), nullptr);

@@ -77,19 +77,19 @@ TEST_F (WindowMenus, HeaderKeysOpenTheirMenusAndTheSaveDialog)
         bool opened = false;
         for (int attempt = 0; attempt < 3 && ! opened; ++attempt)
         {
+            ASSERT_TRUE (waitUntilActive());
             click (*key);
-            pump (200);
-            opened = juce::PopupMenu::dismissAllActiveMenus();
-            pump (100);
+            opened = waitFor ("the menu to show", [] { return shownMenu() != nullptr; })
+                     && juce::PopupMenu::dismissAllActiveMenus();
+            ASSERT_TRUE (waitFor ("the menu to close", [] { return shownMenu() == nullptr; }));
             eventTime += 1000;
         }
-        EXPECT_TRUE (opened) << key->getName();
+        EXPECT_TRUE (opened) << key->getName() << ": its menu closed by itself three times";
     }
 
     click (e.saveKey);
-    pump (300);
+    ASSERT_TRUE (waitFor ("the save dialog to show", [] { return openSaveDialog() != nullptr; }));
     ASSERT_NE (e.fileChooser, nullptr);
-    EXPECT_NE (openSaveDialog(), nullptr);
     EXPECT_TRUE (VeyraKestaProcessor::presetsFolder().isDirectory());
 
     // Closing the editor with the dialog open takes the dialog with it.

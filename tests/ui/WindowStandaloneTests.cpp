@@ -24,7 +24,6 @@ struct WindowStandalone : public WindowTest
         standalone->toFront (true);
         window = standalone.get();
 
-        pump (300);
         waitUntilActive();
         auto* e = dynamic_cast<VeyraKestaEditor*> (standalone->getAudioProcessor()->getActiveEditor());
         EXPECT_NE (e, nullptr);
@@ -39,14 +38,14 @@ struct WindowStandalone : public WindowTest
     // front again, as a user's click on it would.
     void waitUntilActive()
     {
-        for (int i = 0, steady = 0; i < 250 && steady < 10; ++i)
+        int steady = 0, tries = 0;
+        EXPECT_TRUE (waitFor ("the standalone window to be active for 200 ms", [&]
         {
-            pump (20);
-            steady = juce::Process::isForegroundProcess() && peer().isFocused() && standalone->isActiveWindow() ? steady + 1 : 0;
-            if (steady == 0 && i % 25 == 24)
+            steady = windowIsActive() && standalone->isActiveWindow() ? steady + 1 : 0;
+            if (steady == 0 && ++tries % 25 == 0)
                 standalone->toFront (true);
-        }
-        EXPECT_TRUE (standalone->isActiveWindow());
+            return steady > 10;
+        }));
     }
 
     void TearDown() override
@@ -72,17 +71,16 @@ TEST_F (WindowStandalone, ASkinPickedInTheMenuLooksAsAStartInThatSkin)
         auto& e = openStandalone();
         openMenuAndClickItem ([&] { click (e.skinKey); }, skin == 1 ? 1 : 2); // "SKIN", "SPACE", "VEYRA"
         move (*standalone, { 2.0f, 2.0f });
-        pump (500);
         waitUntilActive();
         ASSERT_EQ (veyra::kesta::currentSkin, skin);
-        const auto switched = screenPixels (peer());
+        juce::Image switched, started;
+        ASSERT_TRUE (readSettledScreen (peer(), switched));
 
         openStandalone();
         move (*standalone, { 2.0f, 2.0f });
-        pump (500);
         waitUntilActive();
         ASSERT_EQ (veyra::kesta::currentSkin, skin);
-        const auto started = screenPixels (peer());
+        ASSERT_TRUE (readSettledScreen (peer(), started));
 
         ASSERT_TRUE (switched.isValid());
         ASSERT_EQ (switched.getBounds(), started.getBounds());

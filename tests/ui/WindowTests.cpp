@@ -56,13 +56,7 @@ TEST_F (WindowEditor, TooltipShowsInsideTheEditorAfterHovering)
         storeSettings ("skin", skin);
         parkPointer();
         auto& e = openWindow();
-        const auto waitForTip = [&]
-        {
-            for (int i = 0; i < 150 && ! e.tooltipWindow.isVisible(); ++i)
-                pump (20);
-            pump (100);
-            return e.tooltipWindow.isVisible();
-        };
+        const auto waitForTip = [&] { return waitFor ("the tooltip to show", [&] { return e.tooltipWindow.isVisible(); }); };
 
         // Over the macro panel, where the page paints more than the background.
         auto& dial = e.padPage.macroKnobs[0]->slider;
@@ -74,10 +68,10 @@ TEST_F (WindowEditor, TooltipShowsInsideTheEditorAfterHovering)
 
         // Its rounded corners show on the screen what lies beneath them.
         e.tooltipWindow.hideTip();
-        pump (100);
-        const auto beneath = screenPixels (peer());
+        juce::Image beneath, shown;
+        ASSERT_TRUE (readSettledScreen (peer(), beneath));
         ASSERT_TRUE (waitForTip());
-        const auto shown = screenPixels (peer());
+        ASSERT_TRUE (readSettledScreen (peer(), shown));
         const auto tip = e.tooltipWindow.getBounds();
         const int tolerance = skin == 0 ? 0 : 3; // the glow skin's small corners cover the corner pixel a little
         for (const auto corner : { tip.getTopLeft(), tip.getTopRight() - juce::Point<int> (1, 0),

@@ -1,4 +1,5 @@
 #include "XScreen.h"
+#include "EditorFixture.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -43,6 +44,77 @@ juce::Image screenPixels (juce::ComponentPeer& peer)
 
     XCloseDisplay (display);
     return result;
+}
+
+namespace
+{
+// One connection for the process's looks at the server, beside JUCE's own.
+Display* ownConnection()
+{
+    static Display* display = XOpenDisplay (nullptr);
+    return display;
+}
+} // namespace
+
+bool hasXFocus (juce::ComponentPeer& peer)
+{
+    Display* display = ownConnection();
+    if (display == nullptr)
+        return false;
+
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus (display, &focus, &revert);
+    for (::Window w = focus; w != None && w != PointerRoot;)
+    {
+        if (w == windowOf (peer))
+            return true;
+        ::Window root = None, parent = None, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, w, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree (children);
+        if (parent == root)
+            return false;
+        w = parent;
+    }
+    return false;
+}
+
+void wakeJuceXEvents()
+{
+    Display* display = ownConnection();
+    if (display == nullptr)
+        return;
+
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* peer = desktop.getComponent (i)->getPeer())
+        {
+            XEvent event {};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = windowOf (*peer);
+            event.xclient.message_type = XInternAtom (display, "VEYRA_TEST_WAKE", False);
+            event.xclient.format = 32;
+            XSendEvent (display, windowOf (*peer), False, NoEventMask, &event);
+        }
+    XFlush (display);
+}
+
+::testing::AssertionResult readSettledScreen (juce::ComponentPeer& peer, juce::Image& pixels)
+{
+    juce::Image last;
+    pixels = {};
+    return waitFor ("the window's screen to stop changing", [&]
+    {
+        auto now = screenPixels (peer);
+        const bool alike = now.isValid() && last.isValid() && now.getBounds() == last.getBounds() && columnsThatDiffer (last, now) == 0;
+        last = now;
+        if (alike)
+            pixels = now;
+        return alike;
+    }, lateStateLimit, 100);
 }
 
 void warpPointer (juce::ComponentPeer& peer, juce::Point<float> inPeer)
