@@ -203,8 +203,8 @@ public:
     // second, the editor holds that size: its size limits are that size
     // alone, and the timer puts back a size set from outside and a container
     // left at another size (PluginEditor.cpp). A size chosen in the view menu
-    // ends the hold. So does its own end: about four seconds in a window,
-    // shown or not, or a size that something else sets again after three
+    // ends the hold. So does its own end: about six seconds in a window,
+    // shown or not, or a size that something else sets again after six
     // put-backs, which then stands.
     bool holdsOpeningSize = false;
     juce::Point<int> openingSize;
@@ -213,8 +213,8 @@ public:
     juce::Point<int> lastOtherSize;
     int putBacksOfThatSize = 0;
     static constexpr int ticksToSettle = 12;
-    static constexpr int ticksToHoldAtMost = 48;
-    static constexpr int putBacksAtMost = 3;
+    static constexpr int ticksToHoldAtMost = 72;
+    static constexpr int putBacksAtMost = 6;
     void holdOpeningSize();
     void keepOpeningSize();
     void releaseOpeningSize();
