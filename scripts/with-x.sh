@@ -52,13 +52,17 @@ wm_pid=$!
 # Wait until the window manager has announced itself on the root window:
 # JUCE aborts on a display whose window manager atoms are not there yet.
 # (The answer is read whole before it is looked at: a reader that stops at
-# the first match would kill xprop mid-write and fail the pipe.)
+# the first match would kill xprop mid-write and fail the pipe.) On a busy
+# machine openbox can take many seconds to start: the wait is as long as it
+# runs, up to two minutes.
 managed=""
-for _ in $(seq 1 400); do
+wm_deadline=$((SECONDS + 120))
+while [ "$SECONDS" -lt "$wm_deadline" ]; do
     answer=$(DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)
     case "$answer" in *"window id"*) managed=1; break ;; esac
+    kill -0 "$wm_pid" 2>/dev/null || { echo "with-x: openbox ended before it managed :$display" >&2; exit 1; }
     sleep 0.05
 done
-[ -n "$managed" ] || { echo "with-x: openbox did not start on :$display" >&2; exit 1; }
+[ -n "$managed" ] || { echo "with-x: openbox did not start on :$display within 120 s" >&2; exit 1; }
 
 WITH_X_WM_PID="$wm_pid" DISPLAY=":$display" "$@"
