@@ -22,7 +22,7 @@ SCRIPT
 }
 
 failed=0
-# Slower than the old fixed wait of 400 polls (about 36 s on a quiet machine).
+# Later than a wait of 400 polls would allow (about 36 s on a quiet machine).
 answer=$(run_with "sleep 50; exec \"$real_openbox\" \"\$@\"" 150)
 case "$answer" in
     *"display :"*"exit 0") echo "a window manager 50 s late: the command ran" ;;
