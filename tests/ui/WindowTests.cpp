@@ -98,19 +98,20 @@ TEST_F (WindowEditor, HoldsItsOpeningSizeInAContainerUntilShownThere)
     container.addAndMakeVisible (e);
     container.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     container.setVisible (true);
-    pump (200);
+    ASSERT_TRUE (waitFor ("the editor on the screen", [&] { return e.isShowing(); }));
     ASSERT_TRUE (e.holdsOpeningSize);
 
+    // Each put-back comes at a tick of the editor's timer, which a busy
+    // machine may deliver late: the test waits for it, not for a time.
     container.setSize (120, 94);
-    pump (250);
-    EXPECT_EQ (container.getBounds().withZeroOrigin(), juce::Rectangle<int> (1000, 640));
+    EXPECT_TRUE (waitFor ("the container put back to the opening size",
+                          [&] { return container.getBounds().withZeroOrigin() == juce::Rectangle<int> (1000, 640); }));
+    ASSERT_TRUE (e.holdsOpeningSize);
     e.setSize (700, 448);
-    pump (250);
-    EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, 1000, 640));
+    EXPECT_TRUE (waitFor ("the editor put back to the opening size",
+                          [&] { return e.getBounds() == juce::Rectangle<int> (0, 0, 1000, 640); }));
 
-    for (int i = 0; i < 100 && e.holdsOpeningSize; ++i)
-        pump (50);
-    ASSERT_FALSE (e.holdsOpeningSize);
+    ASSERT_TRUE (waitFor ("the hold to end", [&] { return ! e.holdsOpeningSize; }));
     auto* rules = e.getConstrainer();
     EXPECT_EQ (juce::Rectangle<int> (rules->getMinimumWidth(), rules->getMinimumHeight(), rules->getMaximumWidth(),
                                      rules->getMaximumHeight()),
@@ -199,8 +200,6 @@ TEST_F (WindowEditor, AsAWindowOfItsOwnItKeepsItsSizeWithItsFullLimits)
     EXPECT_EQ (juce::Rectangle<int> (rules->getMinimumWidth(), rules->getMinimumHeight(), rules->getMaximumWidth(),
                                      rules->getMaximumHeight()),
                juce::Rectangle<int> (700, 448, 1750, 1120));
-    for (int i = 0; i < 100 && e.holdsOpeningSize; ++i)
-        pump (50);
-    EXPECT_FALSE (e.holdsOpeningSize);
+    EXPECT_TRUE (waitFor ("the hold to end", [&] { return ! e.holdsOpeningSize; }));
     EXPECT_EQ (e.getLocalBounds(), juce::Rectangle<int> (1000, 640));
 }
