@@ -364,7 +364,8 @@ TEST (FxSlot, UnitsAreBuiltOnceAndPublishedWhileAudioRuns)
     timer.join();
     host.join();
 
-    for (int k = 0; k < 200 && ! heardEcho.load(); ++k)
+    // Up to 15 s: a busy machine may give the audio thread little time.
+    for (int k = 0; k < 3000 && ! heardEcho.load(); ++k)
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
 
     stop = true;

@@ -60,6 +60,26 @@ inline ::testing::AssertionResult waitFor (const std::string& state, const std::
     return ::testing::AssertionFailure() << "waited " << milliseconds << " ms for " << state << ": it never came";
 }
 
+// Runs the message loop until every message posted so far has run (one
+// posted now runs after them): a button's triggerClick, a posted call.
+inline ::testing::AssertionResult runPostedMessages()
+{
+    auto ran = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([ran] { *ran = true; });
+    return waitFor ("the messages posted so far to run", [ran] { return *ran; });
+}
+
+// Runs the message loop until every timer due within milliseconds from now
+// has fired: JUCE fires timers in the order they fall due, so one started
+// now with that delay comes after them. For what a page's tick or a delayed
+// call does, which a busy machine may run late.
+inline ::testing::AssertionResult runTimersDueWithin (int milliseconds)
+{
+    auto fired = std::make_shared<bool> (false);
+    juce::Timer::callAfterDelay (milliseconds, [fired] { *fired = true; });
+    return waitFor ("the timers due within " + std::to_string (milliseconds) + " ms to fire", [fired] { return *fired; });
+}
+
 // The undo manager after JUCE's value-tree state has written its pending
 // parameter changes into it.
 inline juce::UndoManager& flushedUndo (VeyraKestaProcessor& p)

@@ -306,11 +306,15 @@ TEST_F (EditorTimer, ReadsStayWholeWhileAHostRestoresStatesOnItsOwnThread)
     e.toggleRandomDock();
 
     std::atomic<bool> hostRunning { true };
-    std::atomic<int> restores { 0 };
+    std::atomic<int> restores { 0 }, ticks { 0 };
     std::thread host ([&]
     {
         for (int round = 0; round < 60; ++round)
         {
+            // The host keeps pace with the editor's ticks, so the two overlap
+            // however a busy machine shares its cores between them.
+            while (ticks.load() < round / 4)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
             restore (p, states[(size_t) round % states.size()]);
             if (round % 5 == 4)
                 p.setCurrentProgram (round);
@@ -320,7 +324,6 @@ TEST_F (EditorTimer, ReadsStayWholeWhileAHostRestoresStatesOnItsOwnThread)
         hostRunning = false;
     });
 
-    int ticks = 0;
     while (hostRunning)
     {
         e.timerCallback();
@@ -330,7 +333,7 @@ TEST_F (EditorTimer, ReadsStayWholeWhileAHostRestoresStatesOnItsOwnThread)
     }
     host.join();
 
-    EXPECT_GT (ticks, 10);
+    EXPECT_GT (ticks.load(), 10);
     EXPECT_EQ (restores.load(), 60);
 
     std::thread ([&] { restore (p, states.back()); }).join();

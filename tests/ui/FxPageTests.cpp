@@ -206,15 +206,13 @@ TEST_F (FxPageTest, TypeChangedByTheHostRenamesTheKnobs)
     processor->undoManager.beginNewTransaction();
     setFromHost (*processor, ParamIndex::fx1Type, 1.0f);
     flushedUndo (*processor);
-    pump (2 * FxPage::timerInterval);
-    EXPECT_EQ (page.insert1.knobs[0]->label, "DRIVE");
+    EXPECT_TRUE (waitFor ("INSERT 1's knobs named DRIVE", [&] { return page.insert1.knobs[0]->label == "DRIVE"; }));
     EXPECT_EQ (page.insert1.knobs[1]->label, "TONE");
     EXPECT_TRUE (page.insert1.knobs[2]->isEnabled());
     EXPECT_FALSE (page.insert2.knobs[0]->isEnabled());
 
     processor->undoManager.undo();
-    pump (2 * FxPage::timerInterval);
-    EXPECT_EQ (page.insert1.knobs[0]->label, "A");
+    EXPECT_TRUE (waitFor ("INSERT 1's knobs named A again", [&] { return page.insert1.knobs[0]->label == "A"; }));
     EXPECT_FALSE (page.insert1.knobs[2]->isEnabled());
 }
 

@@ -124,11 +124,11 @@ TEST_F (History, RowsFollowTheUndoHistoryAndClicksReachTheirStep)
         EXPECT_EQ (rowsOf (*panel), c.rows) << c.status; // at once, not at the next tick
     }
 
-    // A new step drops the redo rows; the timer shows it within 200 ms.
+    // A new step drops the redo rows at the timer's next tick.
     step (p, "FOURTH", 4000.0f);
     flushedUndo (p);
-    pump (300);
-    EXPECT_EQ (rowsOf (*panel), "> FOURTH\n  SECOND\n  FIRST\n  OPENED");
+    EXPECT_TRUE (waitFor ("the rows without the redo steps",
+                          [&] { return rowsOf (*panel) == "> FOURTH\n  SECOND\n  FIRST\n  OPENED"; }));
 }
 
 TEST_F (History, StepTimesAndLabels)
@@ -216,14 +216,12 @@ TEST_F (History, KeyOpensThePanelAndCloseEscAndTheKeyCloseIt)
     EXPECT_FALSE (panel.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0)));
     EXPECT_TRUE (panel.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_NE (e.historyPanel, nullptr);
-    pump (50);
-    EXPECT_EQ (e.historyPanel, nullptr);
+    EXPECT_TRUE (waitFor ("the posted close", [&] { return e.historyPanel == nullptr; }));
     EXPECT_FALSE (e.historyKey.getToggleState());
 
     e.toggleHistory();
     e.historyPanel->closeKey.onClick();
-    pump (50);
-    EXPECT_EQ (e.historyPanel, nullptr);
+    EXPECT_TRUE (waitFor ("the close posted by CLOSE", [&] { return e.historyPanel == nullptr; }));
 
     // A posted close that arrives after the panel was closed another way (and
     // a new one opened) does nothing.
@@ -232,12 +230,12 @@ TEST_F (History, KeyOpensThePanelAndCloseEscAndTheKeyCloseIt)
     e.historyKey.onClick();
     e.historyKey.onClick();
     auto* reopened = e.historyPanel.get();
-    pump (50);
+    ASSERT_TRUE (runPostedMessages());
     EXPECT_EQ (e.historyPanel.get(), reopened);
     EXPECT_NE (reopened, nullptr);
 
     // The editor going away before a posted close runs is fine too.
     e.historyPanel->onClose();
     editor.reset();
-    pump (50);
+    ASSERT_TRUE (runPostedMessages());
 }

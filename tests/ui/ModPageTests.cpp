@@ -141,12 +141,11 @@ TEST_F (ModPageTest, RateKnobGivesWayToTheDivisionChipWhileSyncIsOn)
             setPlainValue (*processor, ParamIndex::lfo2Sync, c.sync2 ? 1.0f : 0.0f);
         });
         host.join();
-        pump (2 * ModPage::timerInterval);
-
-        EXPECT_EQ (page.lfo1Rate->isVisible(), ! c.sync1);
-        EXPECT_EQ (page.lfo1Division->isVisible(), c.sync1);
-        EXPECT_EQ (page.lfo2Rate->isVisible(), ! c.sync2);
-        EXPECT_EQ (page.lfo2Division->isVisible(), c.sync2);
+        EXPECT_TRUE (waitFor ("the rate knobs and division chips shown as SYNC is", [&]
+        {
+            return page.lfo1Rate->isVisible() == ! c.sync1 && page.lfo1Division->isVisible() == c.sync1
+                   && page.lfo2Rate->isVisible() == ! c.sync2 && page.lfo2Division->isVisible() == c.sync2;
+        }));
 
         // 88 x 26, centred over the knob's place and raised by 10.
         if (c.sync1)
@@ -196,9 +195,10 @@ TEST_F (ModPageTest, MatrixArrowsTakeTheLineColourOrTheFaintAccent)
 // and dragging, and a right-click changes nothing and opens no step.
 struct WindowModPage : public WindowTest
 {
+    // Until the page's ticks and a gesture's second naming have run.
     void settle()
     {
-        pump (400);
+        EXPECT_TRUE (runTimersDueWithin (400));
         eventTime += 2000; // the next press never counts as a double-click
     }
 

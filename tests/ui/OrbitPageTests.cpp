@@ -234,7 +234,7 @@ TEST_F (WindowOrbitPage, EverySystemKeyIsOneNamedStepThatUndoRestoresExactly)
     auto& e = openWindow();
     e.selectPage (4);
     auto& page = e.orbitPage;
-    pump (400);
+    EXPECT_TRUE (runTimersDueWithin (400));
 
     auto steps = [this] { return flushedUndo (*processor).getUndoDescriptions().size(); };
     const auto ctrl = juce::ModifierKeys::ctrlModifier;
@@ -247,7 +247,7 @@ TEST_F (WindowOrbitPage, EverySystemKeyIsOneNamedStepThatUndoRestoresExactly)
         const int before = steps();
 
         click (systemKey);
-        pump (400);
+        EXPECT_TRUE (runTimersDueWithin (400)); // the click's second naming too
         eventTime += 2000;
 
         const auto after = planetWords (*processor);
@@ -269,7 +269,7 @@ TEST_F (WindowOrbitPage, EverySystemKeyIsOneNamedStepThatUndoRestoresExactly)
     setPlanetWords (*processor, {});
     const int before = steps();
     click (page.systemKeys[4]);
-    pump (400);
+    EXPECT_TRUE (runTimersDueWithin (400));
     EXPECT_EQ (steps(), before);
     EXPECT_EQ (planetWords (*processor), Words {});
 }

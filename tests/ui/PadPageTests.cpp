@@ -254,7 +254,7 @@ using WindowPadPage = WindowTest;
 TEST_F (WindowPadPage, LearnClickIsOneChordStepAndUndoLeavesTheNotes)
 {
     auto& page = openWindow().padPage;
-    pump (400);
+    EXPECT_TRUE (runTimersDueWithin (400));
     holdKeys (*processor, { 60, 64, 67 });
     auto& undo = flushedUndo (*processor);
     const int steps = undo.getUndoDescriptions().size();
@@ -262,14 +262,13 @@ TEST_F (WindowPadPage, LearnClickIsOneChordStepAndUndoLeavesTheNotes)
     const auto expected = "Chord  " + chordParam->getText (0.0f, 24) + " > " + chordParam->getText (1.0f, 24);
 
     click (page.learnKey);
-    pump (400);
+    EXPECT_TRUE (runTimersDueWithin (400)); // the click's second naming too
 
     EXPECT_EQ (storedChord (*processor), (std::vector<int> { 60, 64, 67 }));
     EXPECT_TRUE (chordSwitchOn (*processor));
     EXPECT_EQ (flushedUndo (*processor).getUndoDescriptions().size(), steps + 1);
     EXPECT_EQ (transactionLabel (processor->undoManager.getUndoDescription()), expected);
-    pump (200);
-    EXPECT_EQ (page.chordText, "C3  E3  G3");
+    EXPECT_TRUE (waitFor ("the learned chord on the page", [&] { return page.chordText == "C3  E3  G3"; }));
 
     EXPECT_TRUE (key (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)));
     pump (100);
@@ -281,11 +280,11 @@ TEST_F (WindowPadPage, LearnClickIsOneChordStepAndUndoLeavesTheNotes)
 TEST_F (WindowPadPage, ClickOnTheXyPadSetsToneAndEvolveInOneStep)
 {
     auto& pad = openWindow().padPage.xyPad;
-    pump (400);
+    EXPECT_TRUE (runTimersDueWithin (400));
     const int steps = flushedUndo (*processor).getUndoDescriptions().size();
 
     click (pad, pad.pointFor (0.8f, 0.3f));
-    pump (400);
+    EXPECT_TRUE (runTimersDueWithin (400)); // the click's second naming too
 
     EXPECT_NEAR (plainValue (*processor, ParamIndex::macroTone), 0.8f, 1.0e-3f);
     EXPECT_NEAR (plainValue (*processor, ParamIndex::macroEvolve), 0.3f, 1.0e-3f);

@@ -71,14 +71,13 @@ TEST_F (RandomDockEditor, PostedCloseRunsLaterAndOnlyWhileTheEditorLives)
     e.toggleRandomDock();
     e.randomDock->onClose();
     EXPECT_NE (e.randomDock, nullptr);
-    pump (50);
-    EXPECT_EQ (e.randomDock, nullptr);
+    EXPECT_TRUE (waitFor ("the posted close", [&] { return e.randomDock == nullptr; }));
 
     e.toggleRandomDock();
     e.randomDock->setSelection ("5|MOD");
     e.randomDock->onClose();
     editor.reset();
-    pump (50);
+    ASSERT_TRUE (runPostedMessages());
     EXPECT_EQ (storedSetting ("random"), "60|OSC FILTER ENV FX"); // the last close, not the lost one
 }
 
@@ -143,14 +142,14 @@ TEST_F (RandomDockEditor, RollsAndFlipsMakeOneStepEach)
     const auto tweaked = processor->currentParameterValues();
 
     e.randomDock->backKey.triggerClick();
-    pump (20);
+    ASSERT_TRUE (runPostedMessages());
     EXPECT_TRUE (sameSound (processor->currentParameterValues(), beforeRolls));
     EXPECT_TRUE (processor->atOriginal);
     EXPECT_EQ (e.randomDock->backKey.getButtonText(), "BACK TO RANDOM");
     EXPECT_EQ (e.randomDock->resultLine, "ORIGINAL: WHAT YOU HAD BEFORE YOU ROLLED");
 
     e.randomDock->backKey.triggerClick();
-    pump (20);
+    ASSERT_TRUE (runPostedMessages());
     EXPECT_TRUE (sameSound (processor->currentParameterValues(), tweaked));
     EXPECT_FALSE (processor->atOriginal);
     EXPECT_EQ (e.randomDock->resultLine, "BACK TO THE ROLL");
@@ -164,7 +163,7 @@ TEST_F (RandomDockEditor, RollsAndFlipsMakeOneStepEach)
 
     // Rolling from ORIGINAL takes what shows as the new original.
     e.randomDock->backKey.triggerClick();
-    pump (20);
+    ASSERT_TRUE (runPostedMessages());
     e.randomDock->runAction();
     EXPECT_TRUE (sameSound (processor->originalValues, beforeRolls));
 
@@ -174,7 +173,7 @@ TEST_F (RandomDockEditor, RollsAndFlipsMakeOneStepEach)
     const auto preset = processor->currentParameterValues();
     const int steps = undoLabels (*processor).size();
     e.randomDock->backKey.triggerClick();
-    pump (20);
+    ASSERT_TRUE (runPostedMessages());
     EXPECT_EQ (processor->currentParameterValues(), preset);
     EXPECT_EQ (undoLabels (*processor).size(), steps);
     EXPECT_FALSE (e.randomDock->backKey.isVisible());

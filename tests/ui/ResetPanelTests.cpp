@@ -51,7 +51,7 @@ TEST_F (ResetPanelEditor, OpensWithSoundOnlyTickedAndItsOwnWords)
     EXPECT_EQ (e.resetDock->chips[16]->button.getTooltip(), "SAMPLE: the TEXTURE sample is unloaded. UNDO loads it again");
 
     e.resetDock->quicks[1].button->triggerClick();
-    pump (20);
+    ASSERT_TRUE (runPostedMessages());
     EXPECT_EQ (e.resetDock->getSelection(),
                "60|OSC SUB FILTER ENV VOICE LFO MOD PAD TEXTURE FX ECHO SPACE OUTPUT ORBIT");
     EXPECT_EQ (e.resetDock->quicks[2].button->getTooltip(), "Tick everything");
@@ -126,7 +126,7 @@ TEST_F (ResetPanelEditor, EverythingIsOneStepWithAllNamesInTableOrder)
     const auto samplesBefore = processor->engine.textureSample.load()->samples;
 
     e.resetDock->quicks[2].button->triggerClick();
-    pump (20);
+    ASSERT_TRUE (runPostedMessages());
     juce::StringArray reversed (e.resetDock->tickedNames());
     std::reverse (reversed.begin(), reversed.end());
     reversed.add ("OSC");
@@ -198,8 +198,7 @@ TEST_F (ResetPanelEditor, EveryWayOfClosingSavesTheTicks)
         const juce::String names[] = { "ORBIT", "CHORD PLANETS", "SUB" };
         e.resetDock->setSelection ("60|" + names[round]);
         close();
-        pump (50);
-        EXPECT_EQ (e.resetDock, nullptr) << round;
+        EXPECT_TRUE (waitFor ("the dock closed", [&] { return e.resetDock == nullptr; })) << round;
         EXPECT_FALSE (e.resetKey.getToggleState());
         EXPECT_EQ (storedSetting ("reset"), "60|" + juce::String (round == 1 ? "PLANETS CHORD" : names[round]));
         ++round;

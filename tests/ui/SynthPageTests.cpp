@@ -574,8 +574,7 @@ TEST_F (SynthPageTest, TabsSwitchTheViewAndLinkGreysLayerBWithoutCopying)
     // LINK off by the host: un-greyed at the next tick, nothing copied.
     setPlainValue (*processor, ParamIndex::layerBLink, 0.0f);
     EXPECT_TRUE (allGreyed());
-    pump (300);
-    EXPECT_TRUE (noneGreyed());
+    EXPECT_TRUE (waitFor ("LAYER B un-greyed", noneGreyed));
     EXPECT_FALSE (noteShows());
     EXPECT_NEAR (plainValue (*processor, ParamIndex::filterBCutoff), 3000.0f, 0.5f);
 
@@ -584,12 +583,10 @@ TEST_F (SynthPageTest, TabsSwitchTheViewAndLinkGreysLayerBWithoutCopying)
     processor->undoManager.beginNewTransaction ("LINK");
     setPlainValue (*processor, ParamIndex::layerBLink, 1.0f);
     flushedUndo (*processor);
-    pump (300);
-    EXPECT_TRUE (allGreyed());
+    EXPECT_TRUE (waitFor ("LAYER B greyed", allGreyed));
     processor->undoManager.undo();
-    pump (300);
     EXPECT_EQ (plainValue (*processor, ParamIndex::layerBLink), 0.0f);
-    EXPECT_TRUE (noneGreyed());
+    EXPECT_TRUE (waitFor ("LAYER B un-greyed after the undo", noneGreyed));
     EXPECT_NEAR (plainValue (*processor, ParamIndex::filterBCutoff), 3000.0f, 0.5f);
 
     // A change between two ticks followed at once by a view change: the
@@ -600,7 +597,7 @@ TEST_F (SynthPageTest, TabsSwitchTheViewAndLinkGreysLayerBWithoutCopying)
         synth.showView (1);
         EXPECT_EQ (allGreyed(), link > 0.5f);
         EXPECT_EQ (noneGreyed(), link < 0.5f);
-        pump (300);
+        ASSERT_TRUE (runTimersDueWithin (300)); // the page's next ticks
         EXPECT_EQ (allGreyed(), link > 0.5f);
         EXPECT_EQ (noteShows(), link > 0.5f);
     }
@@ -623,13 +620,13 @@ TEST_F (SynthPageTest, TargetPillsShowWhichLayerHoldsTheInsert)
     EXPECT_TRUE (fx1 (1)->getToggleState());
 
     fx1 (0)->triggerClick();
-    pump (50);
+    ASSERT_TRUE (runPostedMessages());
     EXPECT_EQ (plainValue (*processor, ParamIndex::fx1Target), 1.0f);
     EXPECT_TRUE (fx1 (0)->getToggleState());
     EXPECT_FALSE (fx1 (1)->getToggleState());
 
     fx1 (0)->triggerClick();
-    pump (50);
+    ASSERT_TRUE (runPostedMessages());
     EXPECT_EQ (plainValue (*processor, ParamIndex::fx1Target), 0.0f);
     EXPECT_FALSE (fx1 (0)->getToggleState() || fx1 (1)->getToggleState());
 }
@@ -688,7 +685,7 @@ TEST_F (SynthPageTest, ChosenTextureLoadsAndOneThatCannotBeReadSaysWhyAndChanges
     for (int i = 0; i < 2; ++i)
     {
         synth.clearKey.triggerClick();
-        pump (50);
+        ASSERT_TRUE (runPostedMessages());
         EXPECT_EQ (sample(), nullptr);
         EXPECT_TRUE (processor->texturePath.isEmpty());
         EXPECT_TRUE (processor->missingTexturePath.isEmpty());
@@ -779,9 +776,10 @@ TEST_F (SampleDrop, DropLoadsTheFirstFileThatReads)
 //==============================================================================
 struct WindowSynthPage : public WindowTest
 {
+    // Until the page's ticks and a gesture's second naming have run.
     void settle()
     {
-        pump (400);
+        EXPECT_TRUE (runTimersDueWithin (400));
         eventTime += 2000;
     }
 

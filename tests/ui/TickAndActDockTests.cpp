@@ -88,11 +88,11 @@ TEST_F (DockTest, ActionNeedsATickedChip)
 
     // Ticking one chip by a click enables the key; unticking it disables it.
     dock->chips[6]->button.triggerClick();
-    editortest::pump (20);
+    ASSERT_TRUE (editortest::runPostedMessages());
     EXPECT_TRUE (dock->chips[6]->button.getToggleState());
     EXPECT_TRUE (dock->actionKey.isEnabled());
     dock->chips[6]->button.triggerClick();
-    editortest::pump (20);
+    ASSERT_TRUE (editortest::runPostedMessages());
     EXPECT_FALSE (dock->actionKey.isEnabled());
 
     EXPECT_TRUE (dock->keyPressed (plain (juce::KeyPress::escapeKey)));
@@ -113,7 +113,7 @@ TEST_F (DockTest, QuickPicksTickExactlyTheirSet)
     EXPECT_EQ (dock->quicks[1].button->getName(), "MOTION");
 
     dock->quicks[1].button->triggerClick();
-    editortest::pump (20);
+    ASSERT_TRUE (editortest::runPostedMessages());
     EXPECT_EQ (dock->getSelection(), "60|LFO MOD");
     EXPECT_FALSE (dock->quicks[1].button->getToggleState());
 }
