@@ -8,6 +8,19 @@ using namespace editortest;
 
 using EditorWindow = EditorTest;
 
+namespace
+{
+// A button's triggerClick posts the click: it runs from the message loop,
+// which a busy machine may reach late. A call posted after it runs after it,
+// so the test waits for that call, not for a time.
+::testing::AssertionResult postedClickRun (const std::string& what)
+{
+    auto ran = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([ran] { *ran = true; });
+    return waitFor ("the click on " + what + " to run", [ran] { return *ran; });
+}
+} // namespace
+
 TEST_F (EditorWindow, FirstOpeningIsSpaceAtFullSizeOnPagePad)
 {
     ASSERT_FALSE (VeyraKestaEditor::settingsFileLocation().exists());
@@ -148,13 +161,13 @@ TEST_F (EditorWindow, TabsSelectPagesAndNeverToggleThemselves)
 {
     auto& e = openEditor();
     e.tabs[3].triggerClick();
-    pump (20);
+    ASSERT_TRUE (postedClickRun ("the FX tab"));
     EXPECT_EQ (e.currentPage, 3);
     EXPECT_TRUE (e.fxPage.isVisible());
     EXPECT_FALSE (e.padPage.isVisible());
 
     e.tabs[3].triggerClick();
-    pump (20);
+    ASSERT_TRUE (postedClickRun ("the FX tab again"));
     EXPECT_TRUE (e.tabs[3].getToggleState());
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ (e.tabs[(size_t) i].getToggleState(), i == 3);
@@ -164,13 +177,13 @@ TEST_F (EditorWindow, PresetStepsWrapAroundTheFactoryList)
 {
     auto& e = openEditor();
     e.prevPresetKey.triggerClick();
-    pump (20);
+    ASSERT_TRUE (postedClickRun ("the previous-preset key"));
     EXPECT_EQ (processor->getCurrentProgram(), 107);
     e.nextPresetKey.triggerClick();
-    pump (20);
+    ASSERT_TRUE (postedClickRun ("the next-preset key"));
     EXPECT_EQ (processor->getCurrentProgram(), 0);
     e.nextPresetKey.triggerClick();
-    pump (20);
+    ASSERT_TRUE (postedClickRun ("the next-preset key again"));
     EXPECT_EQ (processor->getCurrentProgram(), 1);
 
     e.timerCallback();

@@ -94,8 +94,7 @@ TEST_F (WindowMenus, HeaderKeysOpenTheirMenusAndTheSaveDialog)
 
     // Closing the editor with the dialog open takes the dialog with it.
     editor.reset();
-    pump (100);
-    EXPECT_EQ (openSaveDialog(), nullptr);
+    EXPECT_TRUE (waitFor ("the save dialog to close with the editor", [] { return openSaveDialog() == nullptr; }));
 }
 
 TEST_F (WindowMenus, RightClickLearnsForKeysAndControlsAndTheNextControllerIsTaken)
@@ -375,8 +374,10 @@ TEST_F (WindowMenus, HistoryOpensAndStaysWithTheNowRowInView)
             wheel (panel.list, { 100.0f, 150.0f }, -1);
         pump (50);
         ASSERT_FALSE (nowInView (panel));
+        // The panel follows the history on its timer, which a busy machine
+        // may run late.
         move();
-        settle();
-        EXPECT_TRUE (nowInView (panel));
+        EXPECT_TRUE (waitFor ("the NOW row back in view", [&] { return (bool) nowInView (panel); }))
+            << nowInView (panel).message();
     }
 }
