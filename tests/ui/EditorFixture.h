@@ -60,6 +60,15 @@ inline ::testing::AssertionResult waitFor (const std::string& state, const std::
     return ::testing::AssertionFailure() << "waited " << milliseconds << " ms for " << state << ": it never came";
 }
 
+// Waits until every call posted so far has run (a button's triggerClick, a
+// popup menu handing on its result): a call posted now runs after them.
+inline ::testing::AssertionResult postedCallsRun (const std::string& what)
+{
+    auto ran = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([ran] { *ran = true; });
+    return waitFor (what, [ran] { return *ran; });
+}
+
 // The undo manager after JUCE's value-tree state has written its pending
 // parameter changes into it.
 inline juce::UndoManager& flushedUndo (VeyraKestaProcessor& p)
@@ -425,8 +434,14 @@ struct WindowTest : public EditorTest
         whole = whole && send ({});
         editortest::pump (100);
         if (! whole)
+        {
             releaseMouseButtons();
-        return whole;
+            return false;
+        }
+        // The menu hands its result on in a posted call, which a busy machine
+        // may run late: the test waits for it, not for a time.
+        EXPECT_TRUE (editortest::postedCallsRun ("the menu to hand on the result of item " + std::to_string (n)));
+        return true;
     }
 
     // A press whose release never reached a window (the menu closed between

@@ -10,14 +10,10 @@ using EditorWindow = EditorTest;
 
 namespace
 {
-// A button's triggerClick posts the click: it runs from the message loop,
-// which a busy machine may reach late. A call posted after it runs after it,
-// so the test waits for that call, not for a time.
+// A button's triggerClick posts the click, which a busy machine may run late.
 ::testing::AssertionResult postedClickRun (const std::string& what)
 {
-    auto ran = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([ran] { *ran = true; });
-    return waitFor ("the click on " + what + " to run", [ran] { return *ran; });
+    return postedCallsRun ("the click on " + what + " to run");
 }
 } // namespace
 
