@@ -145,9 +145,7 @@ TEST_F (WindowXyPad, ADragCutShortEndsBothGesturesAndMovesNothingAfter)
     press (xy, { 100.0f, 100.0f });
     mouseEvent (xy, { 120.0f, 140.0f }, juce::ModifierKeys::leftButtonModifier);
     editor->selectPage (4);
-    for (int i = 0; i < 100 && (tone.open() || evolve.open()); ++i)
-        pump (20);
-    EXPECT_FALSE (tone.open() || evolve.open());
+    EXPECT_TRUE (waitFor ("the timer to end both gestures", [&] { return ! (tone.open() || evolve.open()); }));
     const float evolveThen = plain (ParamIndex::macroEvolve);
     mouseEvent (xy, { 400.0f, 20.0f }, juce::ModifierKeys::leftButtonModifier);
     EXPECT_EQ (plain (ParamIndex::macroEvolve), evolveThen);
@@ -178,8 +176,7 @@ TEST_F (WindowTextureDisplay, DragSetsPositionClampedToTheSampleOnlyWhileOneIsSh
     EXPECT_FLOAT_EQ (plain (ParamIndex::texPosition), 0.3f);
 
     ASSERT_TRUE (processor->loadTextureFile (writeWav ("Drag.wav", 9600, [] (int i) { return std::sin ((float) i * 0.01f); })));
-    pump (80);
-    ASSERT_NE (display.shownSample, nullptr);
+    ASSERT_TRUE (waitFor ("the display's timer to show the sample", [&] { return display.shownSample != nullptr; }));
 
     pause();
     drag (display, { 100.0f, 60.0f }, { 10.0f + 0.75f * 904.0f, 60.0f });
@@ -200,8 +197,7 @@ TEST_F (WindowTextureDisplay, DragSetsPositionClampedToTheSampleOnlyWhileOneIsSh
     press (display, { 300.0f, 60.0f });
     mouseEvent (display, { 320.0f, 60.0f }, juce::ModifierKeys::leftButtonModifier);
     processor->retireTexture();
-    pump (80);
-    EXPECT_EQ (display.shownSample, nullptr);
+    EXPECT_TRUE (waitFor ("the display's timer to drop the sample", [&] { return display.shownSample == nullptr; }));
     release (display, { 320.0f, 60.0f });
     EXPECT_EQ (position.begun, 4);
     EXPECT_EQ (position.ended, 4);

@@ -61,12 +61,13 @@ inline ::testing::AssertionResult waitFor (const std::string& state, const std::
 }
 
 // Runs the message loop until every message posted so far has run (one
-// posted now runs after them): a button's triggerClick, a posted call.
-inline ::testing::AssertionResult runPostedMessages()
+// posted now runs after them): a button's triggerClick, a posted call, a
+// popup menu handing on its result.
+inline ::testing::AssertionResult runPostedMessages (const std::string& what = "the messages posted so far to run")
 {
     auto ran = std::make_shared<bool> (false);
     juce::MessageManager::callAsync ([ran] { *ran = true; });
-    return waitFor ("the messages posted so far to run", [ran] { return *ran; });
+    return waitFor (what, [ran] { return *ran; });
 }
 
 // Runs the message loop until every timer due within milliseconds from now
@@ -445,8 +446,14 @@ struct WindowTest : public EditorTest
         whole = whole && send ({});
         editortest::pump (100);
         if (! whole)
+        {
             releaseMouseButtons();
-        return whole;
+            return false;
+        }
+        // The menu hands its result on in a posted call, which a busy machine
+        // may run late: the test waits for it, not for a time.
+        EXPECT_TRUE (editortest::runPostedMessages ("the menu to hand on the result of item " + std::to_string (n)));
+        return true;
     }
 
     // A press whose release never reached a window (the menu closed between

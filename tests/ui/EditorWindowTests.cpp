@@ -8,6 +8,15 @@ using namespace editortest;
 
 using EditorWindow = EditorTest;
 
+namespace
+{
+// A button's triggerClick posts the click, which a busy machine may run late.
+::testing::AssertionResult postedClickRun (const std::string& what)
+{
+    return runPostedMessages ("the click on " + what + " to run");
+}
+} // namespace
+
 TEST_F (EditorWindow, FirstOpeningIsSpaceAtFullSizeOnPagePad)
 {
     ASSERT_FALSE (VeyraKestaEditor::settingsFileLocation().exists());
@@ -148,13 +157,13 @@ TEST_F (EditorWindow, TabsSelectPagesAndNeverToggleThemselves)
 {
     auto& e = openEditor();
     e.tabs[3].triggerClick();
-    pump (20);
+    ASSERT_TRUE (postedClickRun ("the FX tab"));
     EXPECT_EQ (e.currentPage, 3);
     EXPECT_TRUE (e.fxPage.isVisible());
     EXPECT_FALSE (e.padPage.isVisible());
 
     e.tabs[3].triggerClick();
-    pump (20);
+    ASSERT_TRUE (postedClickRun ("the FX tab again"));
     EXPECT_TRUE (e.tabs[3].getToggleState());
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ (e.tabs[(size_t) i].getToggleState(), i == 3);
@@ -164,13 +173,13 @@ TEST_F (EditorWindow, PresetStepsWrapAroundTheFactoryList)
 {
     auto& e = openEditor();
     e.prevPresetKey.triggerClick();
-    pump (20);
+    ASSERT_TRUE (postedClickRun ("the previous-preset key"));
     EXPECT_EQ (processor->getCurrentProgram(), 107);
     e.nextPresetKey.triggerClick();
-    pump (20);
+    ASSERT_TRUE (postedClickRun ("the next-preset key"));
     EXPECT_EQ (processor->getCurrentProgram(), 0);
     e.nextPresetKey.triggerClick();
-    pump (20);
+    ASSERT_TRUE (postedClickRun ("the next-preset key again"));
     EXPECT_EQ (processor->getCurrentProgram(), 1);
 
     e.timerCallback();

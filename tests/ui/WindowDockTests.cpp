@@ -127,8 +127,7 @@ TEST_F (WindowDocks, RandomDockByMouseAndKeys)
     EXPECT_EQ (undoLabels (*processor)[0], "RANDOM  OSC + SUB + FILTER + ENV + PAD + FX");
 
     click (dock.closeKey);
-    pump (50);
-    EXPECT_EQ (e.randomDock, nullptr);
+    EXPECT_TRUE (waitFor ("the RANDOM dock to close", [&] { return e.randomDock == nullptr; }));
     EXPECT_FALSE (e.randomKey.getToggleState());
     EXPECT_EQ (storedSetting ("random"), "100|OSC SUB FILTER ENV PAD FX");
 
@@ -138,8 +137,7 @@ TEST_F (WindowDocks, RandomDockByMouseAndKeys)
     EXPECT_EQ (e.randomDock->getSelection(), "100|OSC SUB FILTER ENV PAD FX");
     ASSERT_TRUE (focus (*e.randomDock));
     EXPECT_TRUE (key (juce::KeyPress (juce::KeyPress::escapeKey)));
-    pump (50);
-    EXPECT_EQ (e.randomDock, nullptr);
+    EXPECT_TRUE (waitFor ("the RANDOM dock to close on ESC", [&] { return e.randomDock == nullptr; }));
 }
 
 TEST_F (WindowDocks, ResetPanelByMouseClearsAndUndoBringsBack)
@@ -187,8 +185,7 @@ TEST_F (WindowDocks, ResetPanelByMouseClearsAndUndoBringsBack)
     EXPECT_EQ (undoLabels (*processor).size(), steps + 1);
 
     click (dock.closeKey);
-    pump (50);
-    EXPECT_EQ (e.resetDock, nullptr);
+    EXPECT_TRUE (waitFor ("the RESET panel to close", [&] { return e.resetDock == nullptr; }));
     EXPECT_EQ (storedSetting ("reset"), "60|" + all);
 }
 
@@ -227,7 +224,13 @@ TEST_F (WindowDocks, ActionsMeetingAnOpenGestureStayOneStepEach)
         juce::String label;
     };
     const Action actions[] = {
-        { "MIDI roll", [&] { processor->randomRequested = true; pump (250); }, "RANDOM  OSC + FILTER + ENV + FX" },
+        { "MIDI roll",
+          [&]
+          {
+              processor->randomRequested = true;
+              EXPECT_TRUE (waitFor ("the editor's timer to take the MIDI roll", [&] { return ! processor->randomRequested; }));
+          },
+          "RANDOM  OSC + FILTER + ENV + FX" },
         { "flip", [&] { e.flipOriginal(); }, "ORIGINAL" },
         { "reset", [&] { e.toggleResetPanel(); e.resetDock->setTicked ({ "FILTER" }); e.resetDock->runAction(); e.toggleResetPanel(); },
           "RESET  FILTER" },
@@ -252,7 +255,16 @@ TEST_F (WindowDocks, ActionsMeetingAnOpenGestureStayOneStepEach)
         for (float x = 75.0f; x >= -15.0f; x -= 15.0f)
             mouseEvent (slider, { x, y }, juce::ModifierKeys::leftButtonModifier);
         release (slider, { -15.0f, y });
+        // The release names its step again after the naming delay, on a
+        // timer a busy machine may run late: past the delay the test waits
+        // for the three steps, not for a time.
         pump (400);
+        EXPECT_TRUE (waitFor ("the knob's steps around the action's, named", [&]
+        {
+            const auto named = undoLabels (*processor);
+            return named.size() == steps + 3 && named[0].startsWith ("Drift  ") && named[1] == action.label
+                   && named[2].startsWith ("Drift  ");
+        }));
 
         const auto labels = undoLabels (*processor);
         ASSERT_EQ (labels.size(), steps + 3);
@@ -294,7 +306,12 @@ TEST_F (WindowDocks, RollRightAfterAGestureKeepsBothSteps)
     const int steps = (int) processor->undoManager.getUndoDescriptions().size();
 
     click (dock.actionKey);
-    pump (400);
+    pump (400); // past the release's delayed naming, which may come late:
+    EXPECT_TRUE (waitFor ("the roll's step over the knob's, named", [&]
+    {
+        const auto named = undoLabels (*processor);
+        return named.size() >= steps + 1 && named[0] == "RANDOM  OSC + FILTER + ENV + FX" && named[1].startsWith ("Drift  ");
+    }));
 
     const auto labels = undoLabels (*processor);
     ASSERT_GE (labels.size(), steps + 1);

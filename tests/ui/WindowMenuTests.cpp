@@ -94,8 +94,7 @@ TEST_F (WindowMenus, HeaderKeysOpenTheirMenusAndTheSaveDialog)
 
     // Closing the editor with the dialog open takes the dialog with it.
     editor.reset();
-    pump (100);
-    EXPECT_EQ (openSaveDialog(), nullptr);
+    EXPECT_TRUE (waitFor ("the save dialog to close with the editor", [] { return openSaveDialog() == nullptr; }));
 }
 
 TEST_F (WindowMenus, RightClickLearnsForKeysAndControlsAndTheNextControllerIsTaken)
@@ -158,7 +157,13 @@ TEST_F (WindowMenus, RightClickLearnsForKeysAndControlsAndTheNextControllerIsTak
     p.processBlock (buffer, midi);
     EXPECT_EQ (map.learnTarget.load(), -1);
     EXPECT_EQ (map.links[(size_t) (2 * 128 + 40)].load(), ParamIndex::fx1Type + 1);
-    settle(); // the processor's timer writes the map file and reports
+    // The processor's timer writes the map file and reports, as late as a
+    // busy machine runs it.
+    EXPECT_TRUE (waitFor ("the processor's timer to write the learned link to the map file and report it", [&]
+    {
+        return map.mapFile().loadFileAsString().contains ("channel=\"3\" cc=\"40\"")
+               && e.statusText.startsWith ("MIDI  |  " + midiTargetName (ParamIndex::fx1Type));
+    }));
     EXPECT_TRUE (map.mapFile().loadFileAsString().contains ("channel=\"3\" cc=\"40\""));
     EXPECT_TRUE (e.statusText.startsWith ("MIDI  |  " + midiTargetName (ParamIndex::fx1Type)));
 
@@ -242,6 +247,10 @@ TEST_F (WindowMenus, HistoryListsGesturesAndAgreesWithKeysAndShortcuts)
         e.setStatus ({});
         m.act();
         settle();
+        // The panel follows the history on its timer, which a busy machine
+        // may run late; the next move clicks the rows it shows.
+        EXPECT_TRUE (waitFor ("the panel to show step " + std::to_string (m.state) + " as NOW",
+                              [&] { return panel.rowAt (3 - (int) m.state).now; }));
         EXPECT_EQ (e.statusText, m.status);
         EXPECT_EQ (p.currentParameterValues(), states[m.state]);
         EXPECT_EQ (panel.getNumRows(), 4);
@@ -375,8 +384,10 @@ TEST_F (WindowMenus, HistoryOpensAndStaysWithTheNowRowInView)
             wheel (panel.list, { 100.0f, 150.0f }, -1);
         pump (50);
         ASSERT_FALSE (nowInView (panel));
+        // The panel follows the history on its timer, which a busy machine
+        // may run late.
         move();
-        settle();
-        EXPECT_TRUE (nowInView (panel));
+        EXPECT_TRUE (waitFor ("the NOW row back in view", [&] { return (bool) nowInView (panel); }))
+            << nowInView (panel).message();
     }
 }
