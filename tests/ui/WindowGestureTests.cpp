@@ -476,17 +476,19 @@ TEST_F (WindowGestures, EscapeCancelsAPendingLearnWhicheverPanelHasTheFocus)
         };
         ASSERT_TRUE (keysReachThePanel());
 
+        // The status line is read at once: it clears itself 4 s after it
+        // was set, which a busy machine may reach within a settle.
         learnTarget.store (ParamIndex::filterReso);
         EXPECT_TRUE (key (escape));
-        settle();
         EXPECT_EQ (learnTarget.load(), -1);
         EXPECT_EQ (e.statusText, "MIDI LEARN CANCELLED");
+        settle();
         EXPECT_NE (c.panel(), nullptr);
 
         ASSERT_TRUE (keysReachThePanel());
         EXPECT_TRUE (key (escape));
+        EXPECT_TRUE (waitFor (std::string ("the ") + c.what + " panel closed by the second ESC", [&] { return c.panel() == nullptr; }));
         settle();
-        EXPECT_EQ (c.panel(), nullptr);
     }
 }
 

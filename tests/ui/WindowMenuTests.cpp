@@ -246,12 +246,17 @@ TEST_F (WindowMenus, HistoryListsGesturesAndAgreesWithKeysAndShortcuts)
         SCOPED_TRACE (m.what);
         e.setStatus ({});
         m.act();
+        // Read at once: the status line clears itself 4 s after it was set,
+        // which a busy machine may reach within the waits below.
+        const auto said = e.statusText;
         settle();
         // The panel follows the history on its timer, which a busy machine
         // may run late; the next move clicks the rows it shows.
         EXPECT_TRUE (waitFor ("the panel to show step " + std::to_string (m.state) + " as NOW",
                               [&] { return panel.rowAt (3 - (int) m.state).now; }));
-        EXPECT_EQ (e.statusText, m.status);
+        EXPECT_EQ (said, m.status);
+        if (juce::String (m.status).isEmpty())
+            EXPECT_TRUE (e.statusText.isEmpty()); // nor later
         EXPECT_EQ (p.currentParameterValues(), states[m.state]);
         EXPECT_EQ (panel.getNumRows(), 4);
         EXPECT_TRUE (panel.rowAt (3 - (int) m.state).now);
