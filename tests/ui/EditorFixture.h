@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <gtest/gtest.h>
 
+#include "XScreen.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/look/Skins.h"
@@ -26,10 +27,6 @@ inline void pump (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
-
-// In XScreen.cpp (see there).
-bool hasXFocus (juce::ComponentPeer& peer);
-void wakeJuceXEvents();
 
 // Runs the message loop in slices until done() holds, for at most
 // milliseconds: for what a busy machine may deliver late. True once it holds.

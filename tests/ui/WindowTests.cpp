@@ -84,32 +84,79 @@ TEST_F (WindowEditor, TooltipShowsInsideTheEditorAfterHovering)
     }
 }
 
-// The editor in a container on the screen, as JUCE's standalone window holds
-// it. While the hold lasts, an old size read back into the container, or a
-// size set on the editor from outside, is put back at the next ticks; once
-// the window has shown it at its opening size for about a second, the editor
-// resizes again between 70 and 175 % along its ratio.
+// The editor in a window shaped as JUCE's standalone window holds it: a
+// content component that fits itself to the editor, in a window that fits
+// itself to its content. While the hold lasts, an old size that the window
+// reads back from the window system (set on the window here, as JUCE does)
+// is put back at once, within the call that set it: the window never paints
+// at it, and its first paint, which asks the window manager once more for
+// the size the window has then, can never ask for it again behind the
+// editor's. A size set on the editor from outside is put back at the next
+// ticks. Once the window has shown it at its opening size for about a
+// second, the editor resizes again between 70 and 175 % along its ratio.
 TEST_F (WindowEditor, HoldsItsOpeningSizeInAContainerUntilShownThere)
 {
     auto& e = openEditor();
-    juce::Component container;
-    container.setOpaque (true);
-    container.setBounds (40, 40, 1000, 640);
-    container.addAndMakeVisible (e);
-    container.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    container.setVisible (true);
-    ASSERT_TRUE (waitFor ("the editor on the screen", [&] { return e.isShowing(); }));
-    ASSERT_TRUE (e.holdsOpeningSize);
+    struct Content : juce::Component, juce::ComponentListener
+    {
+        explicit Content (juce::AudioProcessorEditor& held) : editor (held)
+        {
+            setSize (editor.getWidth(), editor.getHeight());
+            addAndMakeVisible (editor);
+            editor.addComponentListener (this);
+        }
+        ~Content() override
+        {
+            editor.removeComponentListener (this);
+            removeChildComponent (&editor);
+        }
+        void componentMovedOrResized (juce::Component&, bool, bool) override
+        {
+            const juce::ScopedValueSetter<bool> following (followingEditor, true);
+            setSize (editor.getWidth(), editor.getHeight());
+        }
+        void resized() override
+        {
+            if (! followingEditor)
+                editor.setBoundsConstrained (getLocalBounds());
+        }
+        juce::AudioProcessorEditor& editor;
+        bool followingEditor = false;
+    } content (e);
+    struct Window : juce::DocumentWindow
+    {
+        Window() : juce::DocumentWindow ("VEYRA KESTA", juce::Colours::black, juce::DocumentWindow::closeButton) {}
+        void paint (juce::Graphics& g) override
+        {
+            paintedSizes.addIfNotAlreadyThere (juce::String (getWidth()) + " x " + juce::String (getHeight()));
+            juce::DocumentWindow::paint (g);
+        }
+        juce::StringArray paintedSizes;
+    } window;
+    window.setContentNonOwned (&content, true);
+    window.setResizable (true, false);
+    window.setTopLeftPosition (40, 40);
+    const auto border = window.getContentComponentBorder();
+    const auto openingWindow = juce::Rectangle<int> (1000 + border.getLeftAndRight(), 640 + border.getTopAndBottom());
+    ASSERT_EQ (window.getBounds().withZeroOrigin().toString(), openingWindow.toString());
 
-    // Each put-back comes at a tick of the editor's timer, which a busy
-    // machine may deliver late: the test waits for it, not for a time.
-    container.setSize (120, 94);
-    EXPECT_TRUE (waitFor ("the container put back to the opening size",
-                          [&] { return container.getBounds().withZeroOrigin() == juce::Rectangle<int> (1000, 640); }));
+    window.setVisible (true);
+    window.setSize (128, 128);
+    EXPECT_EQ (window.getBounds().withZeroOrigin().toString(), openingWindow.toString());
+    ASSERT_TRUE (waitFor ("the editor on the screen", [&] { return e.isShowing() && ! window.paintedSizes.isEmpty(); }));
     ASSERT_TRUE (e.holdsOpeningSize);
+    window.setSize (1000 + border.getLeftAndRight(), 600);
+    EXPECT_EQ (window.getBounds().withZeroOrigin().toString(), openingWindow.toString());
+    pump (100);
+    EXPECT_EQ (window.paintedSizes.joinIntoString (", "),
+               juce::String (openingWindow.getWidth()) + " x " + juce::String (openingWindow.getHeight()));
+
+    // This put-back comes at a tick of the editor's timer, which a busy
+    // machine may deliver late: the test waits for it, not for a time.
     e.setSize (700, 448);
     EXPECT_TRUE (waitFor ("the editor put back to the opening size",
                           [&] { return e.getBounds() == juce::Rectangle<int> (0, 0, 1000, 640); }));
+    EXPECT_EQ (window.getBounds().withZeroOrigin().toString(), openingWindow.toString());
 
     ASSERT_TRUE (waitFor ("the hold to end", [&] { return ! e.holdsOpeningSize; }));
     auto* rules = e.getConstrainer();
@@ -120,7 +167,8 @@ TEST_F (WindowEditor, HoldsItsOpeningSizeInAContainerUntilShownThere)
     EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, 1200, 768));
     pump (300);
     EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, 1200, 768));
-    container.removeChildComponent (&e);
+    EXPECT_EQ (window.getBounds().withZeroOrigin().toString(),
+               juce::Rectangle<int> (1200 + border.getLeftAndRight(), 768 + border.getTopAndBottom()).toString());
 }
 
 // The hold ends of itself, whatever the window does: a window that never

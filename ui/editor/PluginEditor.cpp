@@ -155,15 +155,15 @@ VeyraKestaEditor::VeyraKestaEditor (VeyraKestaProcessor& p)
 // On Linux a window's first sizes go to the window manager as requests, and
 // each configure event that comes back has JUCE read the window's size from
 // the X server again: a read while the window manager is still behind gives
-// the window a size it had asked for before, and JUCE's first paint of a
-// window asks again for whatever size the window has then. The window fits
-// the editor into such an old size (JUCE's standalone window through the
-// editor's constrainer, a VST3 host through checkSizeConstraint, which reads
-// the limits and the ratio); the fixed ratio would make a new size of it
-// that the window then asks for, and keeps. So until the window has shown
-// the editor at its opening size for a while, the limits are that size
-// alone, and a window that was left around an old size is made to fit the
-// editor again.
+// the window a size it had asked for before (JUCE's standalone window is
+// 128 x 128, then its content's size, before it has the editor's). The
+// window fits the editor into such an old size (JUCE's standalone window
+// through the editor's constrainer, a VST3 host through checkSizeConstraint,
+// which reads the limits and the ratio); the fixed ratio would make a new
+// size of it that the window then asks for, and keeps. So until the window
+// has shown the editor at its opening size for a while, the limits are that
+// size alone, and a window that was left around an old size is made to fit
+// the editor again.
 void VeyraKestaEditor::holdOpeningSize()
 {
     openingSize = { getWidth(), getHeight() };
@@ -171,6 +171,7 @@ void VeyraKestaEditor::holdOpeningSize()
     ticksHeldInWindow = 0;
     lastOtherSize = {};
     putBacksOfThatSize = 0;
+    containerSizePutBack = {};
     holdsOpeningSize = true;
     if (auto* sizeRules = getConstrainer())
         sizeRules->setSizeLimits (getWidth(), getHeight(), getWidth(), getHeight());
@@ -199,6 +200,29 @@ void VeyraKestaEditor::parentHierarchyChanged()
         useFullSizeLimits();
 }
 
+// The container is put back within the same call that resized it, never at a
+// later tick: when JUCE's window first paints, it asks the window manager
+// once more for the size it has at that moment. An old size read back and
+// still there at that paint would be asked for again behind every size asked
+// before it; a window manager that is behind would apply it after the hold
+// has ended, and the window would keep it.
+void VeyraKestaEditor::parentSizeChanged()
+{
+    if (holdsOpeningSize)
+        putBackContainer();
+}
+
+void VeyraKestaEditor::putBackContainer()
+{
+    auto* parent = getParentComponent();
+    if (parent == nullptr || puttingBackContainer || (parent->getWidth() == getRight() && parent->getHeight() == getBottom()))
+        return;
+
+    containerSizePutBack = { parent->getWidth(), parent->getHeight() };
+    const juce::ScopedValueSetter<bool> putting (puttingBackContainer, true);
+    parent->setSize (getRight(), getBottom()); // JUCE's standalone window fits itself to its content
+}
+
 // The hold has an end of its own, so that nothing outside can keep it: a
 // window that never shows (hidden, on another workspace), or a host or a
 // window manager that keeps setting a size of its own (a saved editor size,
@@ -216,16 +240,22 @@ void VeyraKestaEditor::keepOpeningSize()
         return;
     }
 
-    auto* parent = getParentComponent();
-    const bool parentHoldsEditor = parent == nullptr || (parent->getWidth() == getRight() && parent->getHeight() == getBottom());
-
     juce::Point<int> otherSize;
     const bool setFromOutside = getWidth() != openingSize.x || getHeight() != openingSize.y;
     if (setFromOutside)
+    {
         otherSize = { getWidth(), getHeight() }; // a host's onSize
-    else if (! parentHoldsEditor)
-        otherSize = { parent->getWidth(), parent->getHeight() }; // a container left at another size
+    }
     else
+    {
+        // A container that got another size without a resize reaching the
+        // editor (the editor put into it) is put back here.
+        putBackContainer();
+        otherSize = containerSizePutBack;
+    }
+    containerSizePutBack = {};
+
+    if (otherSize == juce::Point<int>())
     {
         if (isShowing() && veyra::kesta::isWindowShown (*peer))
         {
@@ -248,18 +278,17 @@ void VeyraKestaEditor::keepOpeningSize()
     if (putBacksOfThatSize > putBacksAtMost)
     {
         releaseOpeningSize();
-        // A container that kept its size lays the editor out in it again, now
-        // within the full limits (JUCE's standalone window fits it along the
-        // ratio).
+        // The container gets its size back and lays the editor out in it,
+        // now within the full limits (JUCE's standalone window fits it along
+        // the ratio).
         if (! setFromOutside)
-            parent->resized();
+            if (auto* parent = getParentComponent())
+                parent->setSize (otherSize.x, otherSize.y);
         return;
     }
 
     if (setFromOutside)
         setSize (openingSize.x, openingSize.y); // the host is asked to follow
-    else
-        parent->setSize (getRight(), getBottom()); // JUCE's standalone window fits itself to its content
 }
 
 VeyraKestaEditor::~VeyraKestaEditor()

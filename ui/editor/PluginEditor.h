@@ -68,6 +68,7 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
     void parentHierarchyChanged() override;
+    void parentSizeChanged() override;
 
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void fileDragEnter (const juce::StringArray& files, int x, int y) override;
@@ -201,17 +202,22 @@ public:
 
     // Until its window has shown it at the size it opened at for about a
     // second, the editor holds that size: its size limits are that size
-    // alone, and the timer puts back a size set from outside and a container
-    // left at another size (PluginEditor.cpp). A size chosen in the view menu
-    // ends the hold. So does its own end: about six seconds in a window,
-    // shown or not, or a size that something else sets again after six
-    // put-backs, which then stands.
+    // alone, a container resized to another size gets the editor's size back
+    // at once, and the timer puts back a size set from outside
+    // (PluginEditor.cpp). A size chosen in the view menu ends the hold. So
+    // does its own end: about six seconds in a window, shown or not, or a
+    // size that something else sets again after six put-backs, which then
+    // stands.
     bool holdsOpeningSize = false;
     juce::Point<int> openingSize;
     int ticksShownAtOpeningSize = 0;
     int ticksHeldInWindow = 0;
     juce::Point<int> lastOtherSize;
     int putBacksOfThatSize = 0;
+    // The container's size last put back since the timer's last tick ({0, 0}
+    // for none), and whether a put-back is under way.
+    juce::Point<int> containerSizePutBack;
+    bool puttingBackContainer = false;
     static constexpr int ticksToSettle = 12;
     static constexpr int ticksToHoldAtMost = 72;
     static constexpr int putBacksAtMost = 6;
@@ -219,6 +225,7 @@ public:
     void keepOpeningSize();
     void releaseOpeningSize();
     void useFullSizeLimits();
+    void putBackContainer();
 
     // The editor settings file: ~/.config/Tessary Labs/VEYRA KESTA.settings.
     static juce::File settingsFileLocation();
