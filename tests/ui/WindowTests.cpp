@@ -123,32 +123,32 @@ TEST_F (WindowEditor, HoldsItsOpeningSizeInAContainerUntilShownThere)
         juce::AudioProcessorEditor& editor;
         bool followingEditor = false;
     } content (e);
-    struct Window : juce::DocumentWindow
+    struct Frame : juce::DocumentWindow
     {
-        Window() : juce::DocumentWindow ("VEYRA KESTA", juce::Colours::black, juce::DocumentWindow::closeButton) {}
+        Frame() : juce::DocumentWindow ("VEYRA KESTA", juce::Colours::black, juce::DocumentWindow::closeButton) {}
         void paint (juce::Graphics& g) override
         {
             paintedSizes.addIfNotAlreadyThere (juce::String (getWidth()) + " x " + juce::String (getHeight()));
             juce::DocumentWindow::paint (g);
         }
         juce::StringArray paintedSizes;
-    } window;
-    window.setContentNonOwned (&content, true);
-    window.setResizable (true, false);
-    window.setTopLeftPosition (40, 40);
-    const auto border = window.getContentComponentBorder();
+    } frame;
+    frame.setContentNonOwned (&content, true);
+    frame.setResizable (true, false);
+    frame.setTopLeftPosition (40, 40);
+    const auto border = frame.getContentComponentBorder();
     const auto openingWindow = juce::Rectangle<int> (1000 + border.getLeftAndRight(), 640 + border.getTopAndBottom());
-    ASSERT_EQ (window.getBounds().withZeroOrigin().toString(), openingWindow.toString());
+    ASSERT_EQ (frame.getBounds().withZeroOrigin().toString(), openingWindow.toString());
 
-    window.setVisible (true);
-    window.setSize (128, 128);
-    EXPECT_EQ (window.getBounds().withZeroOrigin().toString(), openingWindow.toString());
-    ASSERT_TRUE (waitFor ("the editor on the screen", [&] { return e.isShowing() && ! window.paintedSizes.isEmpty(); }));
+    frame.setVisible (true);
+    frame.setSize (128, 128);
+    EXPECT_EQ (frame.getBounds().withZeroOrigin().toString(), openingWindow.toString());
+    ASSERT_TRUE (waitFor ("the editor on the screen", [&] { return e.isShowing() && ! frame.paintedSizes.isEmpty(); }));
     ASSERT_TRUE (e.holdsOpeningSize);
-    window.setSize (1000 + border.getLeftAndRight(), 600);
-    EXPECT_EQ (window.getBounds().withZeroOrigin().toString(), openingWindow.toString());
+    frame.setSize (1000 + border.getLeftAndRight(), 600);
+    EXPECT_EQ (frame.getBounds().withZeroOrigin().toString(), openingWindow.toString());
     pump (100);
-    EXPECT_EQ (window.paintedSizes.joinIntoString (", "),
+    EXPECT_EQ (frame.paintedSizes.joinIntoString (", "),
                juce::String (openingWindow.getWidth()) + " x " + juce::String (openingWindow.getHeight()));
 
     // This put-back comes at a tick of the editor's timer, which a busy
@@ -156,7 +156,7 @@ TEST_F (WindowEditor, HoldsItsOpeningSizeInAContainerUntilShownThere)
     e.setSize (700, 448);
     EXPECT_TRUE (waitFor ("the editor put back to the opening size",
                           [&] { return e.getBounds() == juce::Rectangle<int> (0, 0, 1000, 640); }));
-    EXPECT_EQ (window.getBounds().withZeroOrigin().toString(), openingWindow.toString());
+    EXPECT_EQ (frame.getBounds().withZeroOrigin().toString(), openingWindow.toString());
 
     ASSERT_TRUE (waitFor ("the hold to end", [&] { return ! e.holdsOpeningSize; }));
     auto* rules = e.getConstrainer();
@@ -167,7 +167,7 @@ TEST_F (WindowEditor, HoldsItsOpeningSizeInAContainerUntilShownThere)
     EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, 1200, 768));
     pump (300);
     EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, 1200, 768));
-    EXPECT_EQ (window.getBounds().withZeroOrigin().toString(),
+    EXPECT_EQ (frame.getBounds().withZeroOrigin().toString(),
                juce::Rectangle<int> (1200 + border.getLeftAndRight(), 768 + border.getTopAndBottom()).toString());
 }
 
@@ -230,9 +230,13 @@ TEST_F (WindowEditor, TheHoldEndsOfItselfWhenTheWindowNeverShowsOrKeepsAnotherSi
         for (int tick = 0; tick < 20; ++tick)
             e.timerCallback();
         if (outside == Outside::containerKeepsItsSize)
+        {
             EXPECT_EQ (container.getBounds().withZeroOrigin(), juce::Rectangle<int> (1400, 896));
+        }
         if (outside != Outside::neverShown)
+        {
             EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, 1400, 896));
+        }
         container.removeChildComponent (&e);
         editor.reset();
     }
