@@ -181,7 +181,9 @@ TEST (Randomiser, OnlyTickedGroupsMoveByTheAmount)
             }
 
             if (amount > 0.0f)
+            {
                 EXPECT_GT (moved, 0);
+            }
         }
     }
 
@@ -260,6 +262,8 @@ TEST (Randomiser, ModulationRewiringStaysWithinItsLists)
         }
         EXPECT_LE (rewired, 3);
         if (amount == 0.0f)
+        {
             EXPECT_EQ (rewired, 0);
+        }
     }
 }

@@ -514,7 +514,9 @@ struct WindowThanksPage : public WindowTest
         click (editor->nameSpot, titleCentre());
         pump (30);
         if (page.isVisible())
+        {
             EXPECT_TRUE (keysReach (page, "the thanks page"));
+        }
         return page;
     }
 

@@ -256,7 +256,9 @@ TEST_F (WindowMenus, HistoryListsGesturesAndAgreesWithKeysAndShortcuts)
                               [&] { return panel.rowAt (3 - (int) m.state).now; }));
         EXPECT_EQ (said, m.status);
         if (juce::String (m.status).isEmpty())
+        {
             EXPECT_TRUE (e.statusText.isEmpty()); // nor later
+        }
         EXPECT_EQ (p.currentParameterValues(), states[m.state]);
         EXPECT_EQ (panel.getNumRows(), 4);
         EXPECT_TRUE (panel.rowAt (3 - (int) m.state).now);
